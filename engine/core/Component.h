@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Time;
+class World;
+class Scene;
+class Collider2D;
+
+// Behaviour attached to a GameObject. The world calls the hooks in this order:
+//   Awake      once, when the object is first active (at once if it already is);
+//   OnEnable   each time the component becomes active and enabled;
+//   Start      once, before its first Update;
+//   FixedUpdate / Update / LateUpdate while active and enabled;
+//   OnDisable  each time it stops being active and enabled (also before destruction);
+//   OnDestroy  once, when destroyed, if Awake ran.
+// Trigger contacts arrive after each physics step while the component is active and enabled.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  World& world() const;
+  Time& time() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active in the hierarchy, enabled, and its OnEnable has run.
+  bool isActiveAndEnabled() const { return live_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Starts a routine owned by this component; it stops when the component is disabled or
+  // destroyed. A component that is not active and enabled cannot start routines.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Delayed call by name, on scaled time. Cancelled by name, or like any routine on disable.
+  void Invoke(const std::string& name, float delay, std::function<void()> action);
+  void CancelInvoke(const std::string& name);
+  bool IsInvoking(const std::string& name) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  void Activate();    // object became active: Awake if needed, then OnEnable if enabled
+  void Deactivate();  // object became inactive: OnDisable if live
+  void GoLive();
+  void GoDormant();
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  std::size_t liveIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// A template: a typed factory, built from authored data, that fills a fresh object with its
+// components and children and returns the component the caller wants. Instantiating runs the
+// factory; the object is awakened once it is complete. The prefab's address is its identity.
+template <class T>
+class Prefab {
+ public:
+  using Factory = std::function<T&(GameObject& root)>;
+
+  Prefab(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
+  Prefab(const Prefab&) = delete;
+  Prefab& operator=(const Prefab&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  T& Instantiate(Scene& scene, Vec3 position = {}, float rotation = 0.0f) const {
+    GameObject& root = scene.CreateHeldObject(name_);
+    root.transform().SetLocalPosition(position);
+    root.transform().SetLocalRotation(rotation);
+    return Build(root);
+  }
+
+  T& Instantiate(Transform& parent) const {
+    GameObject& root = parent.gameObject().CreateChild(name_, /*held=*/true);
+    return Build(root);
+  }
+
+ private:
+  T& Build(GameObject& root) const {
+    T& result = factory_(root);
+    root.constructionHeld_ = false;
+    root.RefreshActive();
+    return result;
+  }
+
+  std::string name_;
+  Factory factory_;
+};
+
+}  // namespace engine

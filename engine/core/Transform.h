@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation about z (degrees) and scale of an object, relative to its parent.
+// The hierarchy itself (parent, children) is kept by the objects; these are conveniences.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+
+  // World space.
+  Vec3 position() const;
+  void SetPosition(Vec3 position);
+  float rotation() const;
+  void SetRotation(float degrees);
+  Vec3 lossyScale() const;
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  // The object's local x and y axes in world space.
+  Vec3 right() const { return RotateZ({1.0f, 0.0f, 0.0f}, rotation()); }
+  Vec3 up() const { return RotateZ({0.0f, 1.0f, 0.0f}, rotation()); }
+
+  Transform* parent() const;
+  // Moves the object under `parent` (nullptr: to the scene's root). With `worldPositionStays`
+  // the world position, rotation and scale are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  std::size_t childCount() const;
+  Transform& GetChild(std::size_t index) const;
+
+ private:
+  GameObject& owner_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0.0f;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine

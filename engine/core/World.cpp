@@ -1,0 +1,169 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+std::unique_ptr<WallClock> MakeClock(ClockKind kind) {
+  if (kind == ClockKind::Real) return std::make_unique<RealWallClock>();
+  return std::make_unique<SimulatedWallClock>();
+}
+
+}  // namespace
+
+World::World(ClockKind clock)
+    : time_(MakeClock(clock)), routines_(time_), scenes_(std::make_unique<SceneManager>(*this)) {}
+
+World::~World() {
+  scenes_->UnloadEverything();
+  FlushDestroys();
+  subsystems_.clear();
+}
+
+void World::NotifyApplicationQuitting() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  applicationQuitting_.Invoke();
+}
+
+void World::AddLive(Component& component) {
+  component.liveIndex_ = live_.size();
+  live_.push_back(&component);
+  ++liveCount_;
+  if (!component.started_) pendingStart_.emplace_back(&component);
+}
+
+void World::RemoveLive(Component& component) {
+  live_[component.liveIndex_] = nullptr;
+  --liveCount_;
+}
+
+void World::CompactLive() {
+  if (liveWalkers_ != 0 || live_.size() == liveCount_) return;
+  std::size_t kept = 0;
+  for (Component* component : live_) {
+    if (component == nullptr) continue;
+    component->liveIndex_ = kept;
+    live_[kept++] = component;
+  }
+  live_.resize(kept);
+}
+
+void World::RunStarts() {
+  // Start may enable further components; they start in this same pass.
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* component = pendingStart_[i].get();
+    if (component == nullptr || component->started_ || !component->live_) continue;
+    component->started_ = true;
+    component->Start();
+  }
+  std::erase_if(pendingStart_, [](const Ref<Component>& ref) { return !ref || ref->started_; });
+}
+
+template <class Hook>
+void World::ForEachStarted(Hook hook) {
+  ++liveWalkers_;
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = live_[i];
+    if (component != nullptr && component->started_) hook(*component);
+  }
+  --liveWalkers_;
+  CompactLive();
+}
+
+void World::Step(float unscaledSeconds) {
+  time_.BeginFrame(unscaledSeconds);
+  for (auto& subsystem : subsystems_) subsystem->BeginFrame(*this);
+  scenes_->Advance();
+  RunStarts();
+
+  fixedAccumulator_ += time_.deltaTime();
+  const float step = time_.fixedDeltaTime();
+  while (step > 0.0f && fixedAccumulator_ + 1e-6 >= step) {
+    fixedAccumulator_ -= step;
+    for (auto& subsystem : subsystems_) subsystem->FixedStep(*this, step);
+    ForEachStarted([](Component& component) { component.FixedUpdate(); });
+  }
+
+  ForEachStarted([](Component& component) { component.Update(); });
+  routines_.RunFramePhase();
+  ForEachStarted([](Component& component) { component.LateUpdate(); });
+  routines_.RunEndOfFramePhase();
+  for (auto& subsystem : subsystems_) subsystem->Render(*this);
+  FlushDestroys();
+}
+
+void World::Destroy(GameObject& object, float delay) {
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({Ref<Object>(&object), time_.timePrecise() + delay});
+    return;
+  }
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component, float delay) {
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({Ref<Object>(&component), time_.timePrecise() + delay});
+    return;
+  }
+  destroyQueue_.emplace_back(&component);
+}
+
+void World::FlushDestroys() {
+  const double now = time_.timePrecise();
+  for (const DelayedDestroy& delayed : delayedDestroys_) {
+    if (delayed.due <= now + 1e-7) destroyQueue_.push_back(delayed.target);
+  }
+  std::erase_if(delayedDestroys_, [&](const DelayedDestroy& delayed) { return delayed.due <= now + 1e-7; });
+
+  // OnDestroy hooks may destroy more; keep going until the queue is empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (const Ref<Object>& target : queue) {
+      Object* object = target.get();
+      if (object == nullptr) continue;
+      if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+        DestroyNow(*gameObject);
+      } else if (auto* component = dynamic_cast<Component*>(object)) {
+        DestroyNow(*component);
+      }
+    }
+  }
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (object.destroyed_) return;
+  object.MarkDestroyed();
+  object.RunOnDestroy();
+  std::unique_ptr<GameObject> owned;
+  if (GameObject* parent = object.parent_) {
+    auto it = std::find_if(parent->children_.begin(), parent->children_.end(),
+                           [&](const auto& child) { return child.get() == &object; });
+    if (it != parent->children_.end()) {
+      owned = std::move(*it);
+      parent->children_.erase(it);
+    }
+  } else {
+    owned = object.scene().TakeRoot(object);
+  }
+  // `owned` goes out of scope here: components and children are freed and their refs expire.
+}
+
+void World::DestroyNow(Component& component) {
+  if (component.destroyed_) return;
+  component.Deactivate();
+  component.destroyed_ = true;
+  if (component.awoken_) component.OnDestroy();
+  routines_.StopAll(component);
+  std::unique_ptr<Component> owned = component.gameObject().DetachComponent(component);
+}
+
+void Destroy(GameObject& object, float delay) { object.world().Destroy(object, delay); }
+void Destroy(Component& component, float delay) { component.world().Destroy(component, delay); }
+
+}  // namespace engine

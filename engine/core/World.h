@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Subsystem.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+enum class ClockKind { Real, Simulated };
+
+// The running game: time, scenes, components, routines and engine subsystems, stepped one
+// frame at a time. Frame order:
+//   input (subsystems' BeginFrame) -> scene loads and unloads -> Start of new components ->
+//   fixed steps (subsystems' FixedStep, then FixedUpdate) -> Update -> routines waiting for a
+//   frame, seconds or a condition -> LateUpdate -> end-of-frame routines -> render ->
+//   pending destroys.
+class World {
+ public:
+  explicit World(ClockKind clock = ClockKind::Simulated);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  SceneManager& scenes() { return *scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // Runs one frame whose real length was `unscaledSeconds`.
+  void Step(float unscaledSeconds);
+
+  // Destroys at the end of the frame, or once `delay` seconds of scaled time have passed.
+  void Destroy(GameObject& object, float delay = 0.0f);
+  void Destroy(Component& component, float delay = 0.0f);
+
+  template <class T, class... Args>
+  T& AddSubsystem(Args&&... args) {
+    auto subsystem = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *subsystem;
+    subsystems_.push_back(std::move(subsystem));
+    return ref;
+  }
+  template <class T>
+  T* GetSubsystem() const {
+    for (const auto& subsystem : subsystems_) {
+      if (auto* typed = dynamic_cast<T*>(subsystem.get())) return typed;
+    }
+    return nullptr;
+  }
+
+  // Frame pacing of the window; headless runs ignore it.
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+  // Asks the application to stop after the current frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Raised once when the application is about to quit, before the scenes are torn down.
+  Signal<>& applicationQuitting() { return applicationQuitting_; }
+  void NotifyApplicationQuitting();
+
+  std::size_t liveComponentCount() const { return liveCount_; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+
+  void AddLive(Component& component);
+  void RemoveLive(Component& component);
+  void RunStarts();
+  template <class Hook>
+  void ForEachStarted(Hook hook);
+  void CompactLive();
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+
+  Time time_;
+  RoutineScheduler routines_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  std::vector<Component*> live_;  // active and enabled components, null where one left
+  std::size_t liveCount_ = 0;
+  int liveWalkers_ = 0;
+  std::vector<Ref<Component>> pendingStart_;
+
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+
+  double fixedAccumulator_ = 0.0;
+  int targetFrameRate_ = 60;
+  bool quitRequested_ = false;
+  bool quitNotified_ = false;
+  Signal<> applicationQuitting_;
+};
+
+// Shorthands for the world of an object or component.
+void Destroy(GameObject& object, float delay = 0.0f);
+void Destroy(Component& component, float delay = 0.0f);
+
+}  // namespace engine

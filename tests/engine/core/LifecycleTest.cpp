@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefab.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
+// Writes every hook it receives into a shared journal as "<name>.<hook>".
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) { journal_.push_back(name_ + "." + hook); }
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+
+using Journal = std::vector<std::string>;
+
+Journal Without(const Journal& journal, const std::string& hook) {
+  Journal kept;
+  for (const auto& line : journal) {
+    if (line.find(hook) == std::string::npos) kept.push_back(line);
+  }
+  return kept;
+}
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+  Journal journal;                      // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test(0.02f);  // one fixed step per frame
+  test.CreateObject().AddComponent<Recorder>(journal, "a");
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));
+  journal.clear();
+  test.Step();
+  EXPECT_EQ(journal, (Journal{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  journal.clear();
+  test.Step();
+  EXPECT_EQ(journal, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectIsNotAwakenedUntilActivated) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  GameObject& parent = test.CreateObject("parent");
+  parent.SetActive(false);
+  GameObject& child = parent.CreateChild("child");
+  child.AddComponent<Recorder>(journal, "c");
+  test.Step();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+
+  parent.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"c.Awake", "c.OnEnable"}));
+  journal.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(journal, (Journal{"c.OnDisable"}));
+  journal.clear();
+  parent.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"c.OnEnable"})) << "Awake runs once";
+}
+
+TEST(Lifecycle, EnablingTwiceCallsOnEnableOnce) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  auto& recorder = test.CreateObject().AddComponent<Recorder>(journal, "a");
+  recorder.SetEnabled(true);
+  recorder.SetEnabled(true);
+  recorder.SetEnabled(false);
+  recorder.SetEnabled(false);
+  recorder.SetEnabled(true);
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  auto& recorder = test.CreateObject().AddComponent<Recorder>(journal, "a");
+  recorder.SetEnabled(false);
+  journal.clear();
+  test.Step(3);
+  EXPECT_TRUE(journal.empty());
+  recorder.SetEnabled(true);
+  test.Step();
+  EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  GameObject& object = test.CreateObject("doomed");
+  object.AddComponent<Recorder>(journal, "a");
+  object.CreateChild("child").AddComponent<Recorder>(journal, "b");
+  Ref<GameObject> ref(object);
+  test.Step();
+  journal.clear();
+
+  engine::Destroy(object);
+  EXPECT_TRUE(ref) << "still there until the end of the frame";
+  EXPECT_TRUE(journal.empty());
+  test.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Without(journal, "FixedUpdate"),
+            (Journal{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "b.OnDisable",
+                     "a.OnDestroy", "b.OnDestroy"}));
+  EXPECT_EQ(test.scene().rootCount(), 0u);
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsScaledSeconds) {
+  kelvora_test::TestWorld test(0.1f);
+  GameObject& object = test.CreateObject();
+  Ref<GameObject> ref(object);
+  engine::Destroy(object, 0.5f);
+  test.Step(4);
+  EXPECT_TRUE(ref);
+  test.time().SetTimeScale(0.0f);
+  test.Step(10);
+  EXPECT_TRUE(ref) << "a frozen clock holds the destroy back";
+  test.time().SetTimeScale(1.0f);
+  test.Step();
+  EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  GameObject& object = test.CreateObject();
+  auto& recorder = object.AddComponent<Recorder>(journal, "a");
+  Ref<Recorder> ref(recorder);
+  test.Step();
+  journal.clear();
+  engine::Destroy(recorder);
+  test.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(object.componentCount(), 0u);
+  EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(Lifecycle, NeverAwakenedComponentGetsNoOnDestroy) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  GameObject& object = test.CreateObject();
+  object.SetActive(false);
+  object.AddComponent<Recorder>(journal, "a");
+  engine::Destroy(object);
+  test.Step();
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST(Lifecycle, RefExpiresWithItsTargetAndComparesByTarget) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  GameObject& object = test.CreateObject();
+  auto& recorder = object.AddComponent<Recorder>(journal, "a");
+  Ref<Component> asBase(recorder);
+  Ref<Recorder> typed = engine::RefCast<Recorder>(asBase);
+  EXPECT_EQ(typed.get(), &recorder);
+  EXPECT_TRUE(asBase == typed);
+  Ref<Recorder> empty;
+  EXPECT_FALSE(empty);
+  engine::Destroy(object);
+  test.Step();
+  EXPECT_FALSE(asBase);
+  EXPECT_FALSE(typed);
+  EXPECT_TRUE(typed == empty) << "an expired reference equals an empty one";
+}
+
+TEST(Lifecycle, PrefabIsAwakenedOnlyWhenComplete) {
+  int childrenSeenInAwake = -1;
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  struct Probe : Component {
+    int* seen = nullptr;
+    void Awake() override { *seen = static_cast<int>(gameObject().childCount()); }
+  };
+  const engine::Prefab<Probe> prefab("Thing", [&](GameObject& root) -> Probe& {
+    auto& probe = root.AddComponent<Probe>();
+    probe.seen = &childrenSeenInAwake;
+    root.CreateChild("part").AddComponent<Recorder>(journal, "part");
+    EXPECT_TRUE(journal.empty()) << "nothing wakes while the prefab is built";
+    return probe;
+  });
+  Probe& probe = prefab.Instantiate(test.scene(), {1.0f, 2.0f});
+  EXPECT_EQ(childrenSeenInAwake, 1);
+  EXPECT_EQ(journal, (Journal{"part.Awake", "part.OnEnable"}));
+  EXPECT_EQ(probe.transform().position(), (engine::Vec3{1.0f, 2.0f}));
+
+  journal.clear();
+  GameObject& holder = test.CreateObject("holder");
+  Probe& nested = prefab.Instantiate(holder.transform());
+  EXPECT_EQ(nested.gameObject().parent(), &holder);
+  EXPECT_TRUE(nested.gameObject().activeInHierarchy());
+}
+
+TEST(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  struct Spawner : Component {
+    Journal* journal = nullptr;
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      gameObject().AddComponent<Recorder>(*journal, "late");
+    }
+  };
+  test.CreateObject().AddComponent<Spawner>().journal = &journal;
+  test.Step();
+  EXPECT_EQ(journal, (Journal{"late.Awake", "late.OnEnable"}));
+  journal.clear();
+  test.Step();
+  EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST(Transform, WorldPositionFollowsParentAndSurvivesReparenting) {
+  kelvora_test::TestWorld test;
+  GameObject& parent = test.CreateObject("parent");
+  parent.transform().SetLocalPosition({10.0f, 0.0f});
+  parent.transform().SetLocalRotation(90.0f);
+  parent.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  GameObject& child = parent.CreateChild("child");
+  child.transform().SetLocalPosition({1.0f, 0.0f});
+  const engine::Vec3 world = child.transform().position();
+  EXPECT_NEAR(world.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(world.y, 2.0f, 1e-5f);
+
+  child.transform().SetParent(nullptr);
+  EXPECT_NEAR(child.transform().position().x, 10.0f, 1e-5f);
+  EXPECT_NEAR(child.transform().position().y, 2.0f, 1e-5f);
+  EXPECT_NEAR(child.transform().lossyScale().x, 2.0f, 1e-5f);
+  EXPECT_EQ(parent.childCount(), 0u);
+  EXPECT_EQ(test.scene().rootCount(), 2u);
+}
+
+TEST(Transform, ReparentingUnderInactiveParentDisables) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  GameObject& hidden = test.CreateObject("hidden");
+  hidden.SetActive(false);
+  GameObject& object = test.CreateObject("object");
+  object.AddComponent<Recorder>(journal, "a");
+  journal.clear();
+  object.transform().SetParent(&hidden.transform());
+  EXPECT_EQ(journal, (Journal{"a.OnDisable"}));
+}
+
+}  // namespace
