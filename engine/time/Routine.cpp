@@ -90,6 +90,11 @@ void WaitUntil::await_suspend(Routine::Handle handle) {
   SetWait(handle, RoutineWait{RoutineWait::Kind::Until, 0, 0.0, std::move(predicate)});
 }
 
+bool CurrentTime::await_suspend(Routine::Handle handle) noexcept {
+  time = &StateOf(handle).scheduler->time();
+  return false;
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& state : routines_) {
     for (auto it = state->frames.rbegin(); it != state->frames.rend(); ++it) it->destroy();

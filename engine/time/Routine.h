@@ -128,6 +128,14 @@ struct WaitUntil {
 
 class Time;
 
+// Gives a routine its world's clock without suspending: `const Time& t = co_await CurrentTime{};`
+struct CurrentTime {
+  const Time* time = nullptr;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Routine::Handle handle) noexcept;
+  const Time& await_resume() const noexcept { return *time; }
+};
+
 // Runs every world's routines in their frame phases.
 class RoutineScheduler {
  public:

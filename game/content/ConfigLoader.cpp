@@ -1,0 +1,73 @@
+#include "game/content/ConfigLoader.h"
+
+namespace Kelvora::Content {
+
+DerivativeValue ReadDerivativeValue(const JsonNode& node) {
+  const std::string calcType = node.GetString("calcType");
+  CalcType type = CalcType::Linear;
+  if (calcType == "Exponential") {
+    type = CalcType::Exponential;
+  } else if (calcType != "Linear") {
+    node["calcType"].Fail("expected \"Linear\" or \"Exponential\", found \"" + calcType + "\"");
+  }
+  return DerivativeValue(node.GetFloat("BaseValue"), node.GetFloat("CommonDiff"), type);
+}
+
+engine::LayerMask ReadLayerMask(const JsonNode& node) {
+  engine::LayerMask mask;
+  for (const JsonNode& item : node.Items()) {
+    const std::string name = item.AsString();
+    const auto layer = engine::Layers::NameToLayer(name);
+    if (!layer) item.Fail("unknown layer \"" + name + "\"");
+    mask.value |= 1u << *layer;
+  }
+  return mask;
+}
+
+namespace {
+
+int ReadPositiveInt(const JsonNode& node, std::string_view key) {
+  const int value = node.GetInt(key);
+  if (value < 1) node[key].Fail("must be at least 1");
+  return value;
+}
+
+float ReadNonNegativeFloat(const JsonNode& node, std::string_view key, float fallback) {
+  const float value = node.GetFloatOr(key, fallback);
+  if (value < 0.0f) node[key].Fail("must not be negative");
+  return value;
+}
+
+}  // namespace
+
+Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file) {
+  const nlohmann::json json = LoadJsonFile(file);
+  const JsonNode root(json, file.string());
+  if (!root.raw().is_object()) root.Fail("expected an object");
+
+  const JsonNode layers = root["CollisionLayers"];
+  if (const std::string problem = engine::Layers::Define(layers.AsStringList()); !problem.empty()) {
+    layers.Fail(problem);
+  }
+
+  Helper::SOReferenceSettings settings;
+  settings.RecordPlayer = root.Has("RecordPlayer") && root.GetBool("RecordPlayer");
+  settings.BotBuildTimeScale = root.GetFloatOr("BotBuildTimeScale", 1.0f);
+  if (settings.BotBuildTimeScale <= 0.0f) root["BotBuildTimeScale"].Fail("must be above 0");
+  settings.RecyclerLayer = ReadLayerMask(root["RecyclerLayer"]);
+  settings.GridCellLayer = ReadLayerMask(root["GridCellLayer"]);
+  settings.ShapeLayer = ReadLayerMask(root["ShapeLayer"]);
+  settings.GridUnlockLayer = ReadLayerMask(root["GridUnlockLayer"]);
+  settings.ShapesCount = ReadPositiveInt(root, "ShapesCount");
+  settings.MaxShapeMergeLevel = ReadPositiveInt(root, "MaxShapeMergeLevel");
+  settings.DronSpawnRange = ReadNonNegativeFloat(root, "DronSpawnRange", 0.0f);
+  settings.ShapeSpawnScale = ReadNonNegativeFloat(root, "ShapeSpawnScale", 0.5f);
+  settings.ShapeSpawnScaleDuration = ReadNonNegativeFloat(root, "ShapeSpawnScaleDuration", 0.2f);
+  settings.DroneFormationOffset = ReadNonNegativeFloat(root, "DroneFormationOffset", 0.2f);
+  settings.ShapeRerollCost = ReadDerivativeValue(root["ShapeRerollCost"]);
+  settings.MaxBattleRounds = ReadPositiveInt(root, "MaxBattleRounds");
+  settings.PlayerXP = ReadDerivativeValue(root["PlayerXP"]);
+  return settings;
+}
+
+}  // namespace Kelvora::Content

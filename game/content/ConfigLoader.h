@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+#include "game/content/ContentReader.h"
+#include "game/core/DerivativeValue.h"
+#include "game/core/SOReferenceProvider.h"
+
+namespace Kelvora::Content {
+
+// {"BaseValue": 10, "CommonDiff": 5, "calcType": "Linear" | "Exponential"}
+DerivativeValue ReadDerivativeValue(const JsonNode& node);
+
+// A layer mask written as a list of layer names, each one defined in the layer table.
+engine::LayerMask ReadLayerMask(const JsonNode& node);
+
+// Reads the registry's tuning values. Defines the collision layers listed under
+// "CollisionLayers" first, since the masks refer to them. Faults throw ContentError.
+Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file);
+
+}  // namespace Kelvora::Content

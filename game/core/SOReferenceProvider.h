@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "game/core/DerivativeValue.h"
+#include "game/core/ILoadingEvent.h"
+
+namespace Kelvora::Drovane {
+class NameReader;
+class PlayerRecordsDB;
+class DroneDB;
+class ShapesDBSO;
+class ProgressionDBSO;
+class RewardsDB;
+class TalentsDB;
+}  // namespace Kelvora::Drovane
+
+namespace Kelvora::Helper {
+
+// The registry's authored tuning values (content/config.json).
+struct SOReferenceSettings {
+  bool RecordPlayer = false;
+  float BotBuildTimeScale = 1.0f;
+  engine::LayerMask RecyclerLayer;
+  engine::LayerMask GridCellLayer;
+  engine::LayerMask ShapeLayer;
+  engine::LayerMask GridUnlockLayer;
+  int ShapesCount = 0;
+  int MaxShapeMergeLevel = 0;
+  float DronSpawnRange = 0.0f;
+  float ShapeSpawnScale = 0.5f;
+  float ShapeSpawnScaleDuration = 0.2f;
+  float DroneFormationOffset = 0.2f;
+  DerivativeValue ShapeRerollCost;
+  int MaxBattleRounds = 0;
+  DerivativeValue PlayerXP;
+};
+
+// The catalogues the registry hands out; each is filled in as its loader is added.
+struct SOReferenceCatalogues {
+  std::shared_ptr<Drovane::PlayerRecordsDB> PlayRecordsDB;
+  std::shared_ptr<Drovane::DroneDB> DronesDB;
+  std::shared_ptr<Drovane::ShapesDBSO> ShapesDB;
+  std::shared_ptr<Drovane::ProgressionDBSO> ProgressionDB;
+  std::shared_ptr<Drovane::RewardsDB> RewardsData;
+  std::shared_ptr<Drovane::TalentsDB> TalentsDB;
+};
+
+// The one place where global tuning values and catalogues are found. Lives in the init scene,
+// survives scene changes, and is a step of the boot loading queue.
+class SOReferenceProvider : public engine::Component, public ILoadingEvent {
+ public:
+  static SOReferenceProvider* Instance();
+
+  // Authoring: the values and references the scene builder sets up.
+  void Configure(SOReferenceSettings settings) { settings_ = std::move(settings); }
+  void SetCatalogues(SOReferenceCatalogues catalogues) { catalogues_ = std::move(catalogues); }
+  void SetFakeNameReader(Drovane::NameReader* reader);
+
+  Drovane::PlayerRecordsDB* PlayRecordsDB() const { return catalogues_.PlayRecordsDB.get(); }
+  bool RecordPlayer() const { return settings_.RecordPlayer; }
+  float BotBuildTimeScale() const { return settings_.BotBuildTimeScale; }
+  Drovane::DroneDB* DronesDB() const { return catalogues_.DronesDB.get(); }
+  Drovane::ShapesDBSO* ShapesDB() const { return catalogues_.ShapesDB.get(); }
+  Drovane::ProgressionDBSO* ProgressionDB() const { return catalogues_.ProgressionDB.get(); }
+  Drovane::RewardsDB* RewardsData() const { return catalogues_.RewardsData.get(); }
+  engine::LayerMask RecyclerLayer() const { return settings_.RecyclerLayer; }
+  engine::LayerMask GridCellLayer() const { return settings_.GridCellLayer; }
+  engine::LayerMask ShapeLayer() const { return settings_.ShapeLayer; }
+  engine::LayerMask GridUnlockLayer() const { return settings_.GridUnlockLayer; }
+  int ShapesCount() const { return settings_.ShapesCount; }
+  int MaxShapeMergeLevel() const { return settings_.MaxShapeMergeLevel; }
+  float DronSpawnRange() const { return settings_.DronSpawnRange; }
+  float ShapeSpawnScale() const { return settings_.ShapeSpawnScale; }
+  float ShapeSpawnScaleDuration() const { return settings_.ShapeSpawnScaleDuration; }
+  float DroneFormationOffset() const { return settings_.DroneFormationOffset; }
+  const DerivativeValue& ShapeRerollCost() const { return settings_.ShapeRerollCost; }
+  int MaxBattleRounds() const { return settings_.MaxBattleRounds; }
+  const DerivativeValue& PlayerXP() const { return settings_.PlayerXP; }
+  Drovane::NameReader* FakeNameReader() const { return fakeNameReader_.get(); }
+  Drovane::TalentsDB* TalentsDB() const { return catalogues_.TalentsDB.get(); }
+  const std::vector<std::string>& fakeNames() const { return fakeNames_; }
+
+  // Prepares the catalogues; expects the player record to be loaded already.
+  void Init();
+
+  void StartProcess(std::function<void()> CompleteCallback) override;
+  void OnProcessComplete() override {}
+  float Progress() override { return progress_; }
+
+  // Experience needed at `level`; -1 means the player's current level.
+  int GetPlayerTargetXP(int level) const;
+  // A uniformly drawn opponent name; empty (with an error) when no names were loaded.
+  std::string GetRandomFakeName() const;
+  // Runs `action` once after `delay` seconds of scaled time, on the registry's own routines.
+  void CallAfterDelay(std::function<void()> action, float delay);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  SOReferenceSettings settings_;
+  SOReferenceCatalogues catalogues_;
+  engine::Ref<Drovane::NameReader> fakeNameReader_;
+  std::vector<std::string> fakeNames_;
+  float progress_ = 0.0f;
+};
+
+}  // namespace Kelvora::Helper
