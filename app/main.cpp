@@ -1,1 +1,56 @@
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "game/scenes/Scenes.h"
+
+namespace {
+
+constexpr int kNoDisplayExitCode = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Kelvora: a portrait battle game.", "kelvora"};
+  bool headless = false;
+  int frames = -1;
+  std::uint64_t seed = 0;
+  cli.add_flag("--headless", headless,
+               "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
+  cli.add_option("--frames", frames, "Run N frames, then exit (otherwise until the window closes or Ctrl+C)")
+      ->type_name("N")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  CLI::Option* seedOption =
+      cli.add_option("--seed", seed, "Seed all randomness with N, so a run can be repeated exactly")
+          ->type_name("N");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (seedOption->count() > 0) {
+    engine::Random::Seed(seed);
+  } else {
+    engine::Random::SeedFromClock();
+  }
+  engine::Log::Info("Random seed {}", engine::Random::CurrentSeed());
+
+  engine::ApplicationOptions options;
+  options.headless = headless;
+  engine::Application app(options);
+  std::string error;
+  if (!app.Open(error)) {
+    std::fprintf(stderr,
+                 "kelvora: cannot open a window (%s). Run with --headless to play without a window.\n",
+                 error.c_str());
+    return kNoDisplayExitCode;
+  }
+
+  Kelvora::RegisterScenes(app.world().scenes());
+  app.world().scenes().LoadScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
+  return app.Run(frames);
+}

@@ -6,10 +6,18 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
-World& Component::world() const { return gameObject_->world(); }
-Time& Component::time() const { return world().time(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+Scene& Component::scene() const {
+  return gameObject_->scene();
+}
+World& Component::world() const {
+  return gameObject_->world();
+}
+Time& Component::time() const {
+  return world().time();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -59,9 +67,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return world().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  world().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  world().routines().StopAll(*this);
+}
 
 namespace {
 Routine DelayedCall(float delay, std::function<void()> action) {
@@ -72,14 +84,19 @@ Routine DelayedCall(float delay, std::function<void()> action) {
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> action) {
   if (!live_) {
-    Log::Error("Invoke \"{}\" ignored: component on \"{}\" is not active and enabled", name, gameObject_->name());
+    Log::Error("Invoke \"{}\" ignored: component on \"{}\" is not active and enabled", name,
+               gameObject_->name());
     return;
   }
   world().routines().Start(*this, DelayedCall(delay, std::move(action)), name);
 }
 
-void Component::CancelInvoke(const std::string& name) { world().routines().StopNamed(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+  world().routines().StopNamed(*this, name);
+}
 
-bool Component::IsInvoking(const std::string& name) const { return world().routines().IsRunningNamed(*this, name); }
+bool Component::IsInvoking(const std::string& name) const {
+  return world().routines().IsRunningNamed(*this, name);
+}
 
 }  // namespace engine

@@ -7,11 +7,14 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
-World& GameObject::world() const { return scene_->world(); }
+World& GameObject::world() const {
+  return scene_->world();
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -58,7 +61,9 @@ std::unique_ptr<Component> GameObject::DetachComponent(Component& component) {
   return owned;
 }
 
-GameObject& GameObject::CreateChild(std::string name) { return CreateChild(std::move(name), false); }
+GameObject& GameObject::CreateChild(std::string name) {
+  return CreateChild(std::move(name), false);
+}
 
 GameObject& GameObject::CreateChild(std::string name, bool held) {
   auto child = std::make_unique<GameObject>(*scene_, std::move(name));

@@ -39,9 +39,15 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
@@ -54,7 +60,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   state.console->log(ToSpdlog(level), "{}", text);
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpdlog(level)); }
+void Log::SetConsoleLevel(LogLevel level) {
+  State().console->set_level(ToSpdlog(level));
+}
 
 LogCapture::LogCapture() {
   LogState& state = State();

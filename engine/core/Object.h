@@ -28,15 +28,15 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: an empty reference converts from nullptr
+  Ref(std::nullptr_t) {}              // NOLINT: an empty reference converts from nullptr
   Ref(T* target) : target_(target) {  // NOLINT: a live pointer converts implicitly
     if (target_ != nullptr) token_ = static_cast<const Object*>(target_)->AliveToken();
   }
   Ref(T& target) : Ref(&target) {}  // NOLINT
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.get())) {}  // NOLINT
 
   T* get() const { return token_.expired() ? nullptr : target_; }
   explicit operator bool() const { return get() != nullptr; }

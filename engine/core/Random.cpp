@@ -10,7 +10,9 @@ struct RandomState {
   Rng shared{0};
   std::mt19937_64 seeds{0};
 
-  RandomState() { Reseed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())); }
+  RandomState() {
+    Reseed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  }
 
   void Reseed(std::uint64_t value) {
     seed = value;
@@ -26,14 +28,22 @@ RandomState& State() {
 
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { State().Reseed(seed); }
+void Random::Seed(std::uint64_t seed) {
+  State().Reseed(seed);
+}
 
 void Random::SeedFromClock() {
   State().Reseed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-std::uint64_t Random::CurrentSeed() { return State().seed; }
-Rng& Random::Shared() { return State().shared; }
-std::uint64_t Random::NextSeed() { return State().seeds(); }
+std::uint64_t Random::CurrentSeed() {
+  return State().seed;
+}
+Rng& Random::Shared() {
+  return State().shared;
+}
+std::uint64_t Random::NextSeed() {
+  return State().seeds();
+}
 
 }  // namespace engine

@@ -50,7 +50,8 @@ void Scene::DestroyAllObjects() {
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& root) { return root.get() == &object; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& root) { return root.get() == &object; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots_.erase(it);

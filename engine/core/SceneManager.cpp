@@ -33,7 +33,9 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder 
   builders_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
-bool SceneManager::HasScene(int buildIndex) const { return builders_.contains(buildIndex); }
+bool SceneManager::HasScene(int buildIndex) const {
+  return builders_.contains(buildIndex);
+}
 
 Scene& SceneManager::Build(int buildIndex, LoadSceneMode mode) {
   const Entry& entry = builders_.at(buildIndex);

@@ -64,8 +64,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                  divide(worldScale.z, parentScale.z)};
 }
 
-std::size_t Transform::childCount() const { return owner_.childCount(); }
+std::size_t Transform::childCount() const {
+  return owner_.childCount();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return owner_.GetChild(index).transform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+  return owner_.GetChild(index).transform();
+}
 
 }  // namespace engine

@@ -163,7 +163,11 @@ void World::DestroyNow(Component& component) {
   std::unique_ptr<Component> owned = component.gameObject().DetachComponent(component);
 }
 
-void Destroy(GameObject& object, float delay) { object.world().Destroy(object, delay); }
-void Destroy(Component& component, float delay) { component.world().Destroy(component, delay); }
+void Destroy(GameObject& object, float delay) {
+  object.world().Destroy(object, delay);
+}
+void Destroy(Component& component, float delay) {
+  component.world().Destroy(component, delay);
+}
 
 }  // namespace engine

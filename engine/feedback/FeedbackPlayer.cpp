@@ -20,7 +20,9 @@ void FeedbackPlayer::Stop() {
   ++generation_;
 }
 
-void FeedbackPlayer::OnDisable() { Stop(); }
+void FeedbackPlayer::OnDisable() {
+  Stop();
+}
 
 void FeedbackPlayer::Update() {
   if (!playing_) return;

@@ -7,7 +7,8 @@
 namespace engine {
 
 std::filesystem::path ContentRoot() {
-  if (const char* overridden = std::getenv("KELVORA_CONTENT_DIR"); overridden != nullptr && *overridden != '\0') {
+  if (const char* overridden = std::getenv("KELVORA_CONTENT_DIR");
+      overridden != nullptr && *overridden != '\0') {
     return overridden;
   }
   return KELVORA_DEFAULT_CONTENT_DIR;

@@ -15,7 +15,8 @@ const char* NonEmptyEnv(const char* name) {
 std::filesystem::path PersistentDataPath() {
   if (const char* dir = NonEmptyEnv("KELVORA_DATA_DIR")) return dir;
   if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "kelvora";
-  if (const char* home = NonEmptyEnv("HOME")) return std::filesystem::path(home) / ".local" / "share" / "kelvora";
+  if (const char* home = NonEmptyEnv("HOME"))
+    return std::filesystem::path(home) / ".local" / "share" / "kelvora";
   return std::filesystem::current_path() / "kelvora-data";
 }
 

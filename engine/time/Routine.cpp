@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-RoutineState& StateOf(Routine::Handle handle) { return *handle.promise().state; }
+RoutineState& StateOf(Routine::Handle handle) {
+  return *handle.promise().state;
+}
 
 void SetWait(Routine::Handle handle, RoutineWait wait) {
   RoutineState& state = StateOf(handle);
@@ -183,8 +185,8 @@ bool RoutineScheduler::IsRunningNamed(const Component& owner, const std::string&
 }
 
 std::size_t RoutineScheduler::ActiveCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& state) { return !state->finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& state) { return !state->finished; }));
 }
 
 bool RoutineScheduler::IsDue(const RoutineState& state) const {

@@ -79,7 +79,7 @@ struct RoutineState {
   std::uint64_t id = 0;
   Component* owner = nullptr;
   RoutineScheduler* scheduler = nullptr;
-  std::string name;  // set for delayed calls, which can be cancelled by name
+  std::string name;                             // set for delayed calls, which can be cancelled by name
   std::vector<std::coroutine_handle<>> frames;  // root first, innermost awaited routine last
   RoutineWait wait;
   std::exception_ptr pendingException;  // raised by a nested routine, rethrown in its parent

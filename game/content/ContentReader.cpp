@@ -44,13 +44,17 @@ nlohmann::json LoadJsonFile(const std::filesystem::path& file) {
 JsonNode::JsonNode(const nlohmann::json& value, std::string file, std::string path)
     : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
-void JsonNode::Fail(const std::string& problem) const { throw ContentError(file_, path(), problem); }
+void JsonNode::Fail(const std::string& problem) const {
+  throw ContentError(file_, path(), problem);
+}
 
 void JsonNode::Expect(bool ok, const char* what) const {
   if (!ok) Fail(std::string("expected ") + what + ", found " + value_->type_name());
 }
 
-bool JsonNode::Has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
+bool JsonNode::Has(std::string_view key) const {
+  return value_->is_object() && value_->contains(key);
+}
 
 JsonNode JsonNode::operator[](std::string_view key) const {
   Expect(value_->is_object(), "an object");
@@ -86,7 +90,8 @@ int JsonNode::AsInt() const {
 float JsonNode::AsFloat() const {
   Expect(value_->is_number(), "a number");
   const double value = value_->get<double>();
-  if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) Fail("number out of range");
+  if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max())
+    Fail("number out of range");
   return static_cast<float>(value);
 }
 

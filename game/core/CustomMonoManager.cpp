@@ -10,14 +10,18 @@ namespace Kelvora {
 
 using Slot = engine::SingletonSlot<CustomMonoManager>;
 
-CustomMonoManager* CustomMonoManager::Instance() { return Slot::Get(); }
+CustomMonoManager* CustomMonoManager::Instance() {
+  return Slot::Get();
+}
 
 void CustomMonoManager::Awake() {
   // A second manager removes itself (the component, not its object).
   if (!Slot::Claim(*this)) engine::Destroy(*this);
 }
 
-void CustomMonoManager::OnDestroy() { Slot::Release(*this); }
+void CustomMonoManager::OnDestroy() {
+  Slot::Release(*this);
+}
 
 void CustomMonoManager::Register(ICustomMono* customMono) {
   if (!customMonos) customMonos.emplace();

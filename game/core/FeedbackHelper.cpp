@@ -4,7 +4,8 @@
 
 namespace Kelvora::Helper {
 
-void FeedbackHelper::PlayFeedbackWithCallbackOnce(engine::FeedbackPlayer* feedback, std::function<void()> callback) {
+void FeedbackHelper::PlayFeedbackWithCallbackOnce(engine::FeedbackPlayer* feedback,
+                                                  std::function<void()> callback) {
   if (feedback == nullptr) {
     engine::Log::Error("FeedbackHelper: no feedback to play; running its callback at once");
     if (callback) callback();

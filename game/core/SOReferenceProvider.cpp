@@ -19,7 +19,9 @@ engine::Routine DelayedCall(std::function<void()> action, float delay) {
 
 }  // namespace
 
-SOReferenceProvider* SOReferenceProvider::Instance() { return Slot::Get(); }
+SOReferenceProvider* SOReferenceProvider::Instance() {
+  return Slot::Get();
+}
 
 void SOReferenceProvider::Awake() {
   if (!Slot::Claim(*this)) {
@@ -29,9 +31,13 @@ void SOReferenceProvider::Awake() {
   if (gameObject().parent() == nullptr) world().scenes().DontDestroyOnLoad(gameObject());
 }
 
-void SOReferenceProvider::OnDestroy() { Slot::Release(*this); }
+void SOReferenceProvider::OnDestroy() {
+  Slot::Release(*this);
+}
 
-void SOReferenceProvider::SetFakeNameReader(Drovane::NameReader* reader) { fakeNameReader_ = reader; }
+void SOReferenceProvider::SetFakeNameReader(Drovane::NameReader* reader) {
+  fakeNameReader_ = reader;
+}
 
 void SOReferenceProvider::Init() {
   // Record mode is only ever switched on after boot, by whoever records a game.

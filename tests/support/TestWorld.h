@@ -18,7 +18,9 @@ class TestWorld {
   engine::Time& time() { return world_.time(); }
   float frameStep() const { return frameStep_; }
 
-  engine::GameObject& CreateObject(std::string name = "Object") { return scene_->CreateObject(std::move(name)); }
+  engine::GameObject& CreateObject(std::string name = "Object") {
+    return scene_->CreateObject(std::move(name));
+  }
 
   void Step(int frames = 1);
   // Steps until `condition` holds (checked after each frame) or `maxFrames` have run.

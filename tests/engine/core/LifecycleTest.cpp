@@ -148,7 +148,8 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
   test.Step();
   EXPECT_FALSE(ref);
   EXPECT_EQ(object.componentCount(), 0u);
-  EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(Without(journal, "FixedUpdate"),
+            (Journal{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST(Lifecycle, NeverAwakenedComponentGetsNoOnDestroy) {

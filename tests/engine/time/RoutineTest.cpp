@@ -111,7 +111,8 @@ TEST_F(RoutineTest, FrameWaitsAndConditions) {
   test.Step(4);
   flag = true;
   test.Step();
-  EXPECT_EQ(runner.events, (std::vector<std::string>{"immediate@0", "eof@1", "eof@2", "frames@3", "until@5"}));
+  EXPECT_EQ(runner.events,
+            (std::vector<std::string>{"immediate@0", "eof@1", "eof@2", "frames@3", "until@5"}));
 }
 
 TEST_F(RoutineTest, NestedRoutinesRunToCompletionFirst) {

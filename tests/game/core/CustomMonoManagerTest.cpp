@@ -60,12 +60,13 @@ TEST_F(CustomMonoManagerTest, PassesTickInListOrderAndTwiceForADoubleRegistratio
   manager.Register(&b);
   manager.Register(&a);
   test.Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"a.Fixed", "b.Fixed", "a.Fixed", "a.Update", "b.Update", "a.Update",
-                                               "a.Late", "b.Late", "a.Late"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Fixed", "b.Fixed", "a.Fixed", "a.Update", "b.Update",
+                                               "a.Update", "a.Late", "b.Late", "a.Late"}));
   journal.clear();
   manager.Unregister(&a);
   test.Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"b.Fixed", "a.Fixed", "b.Update", "a.Update", "b.Late", "a.Late"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"b.Fixed", "a.Fixed", "b.Update", "a.Update", "b.Late", "a.Late"}));
 }
 
 TEST_F(CustomMonoManagerTest, ObjectRegisteredDuringAPassIsTickedInThatPass) {

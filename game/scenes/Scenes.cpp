@@ -1,0 +1,12 @@
+#include "game/scenes/Scenes.h"
+
+#include "engine/core/SceneManager.h"
+#include "game/scenes/InitScene.h"
+
+namespace Kelvora {
+
+void RegisterScenes(engine::SceneManager& scenes) {
+  scenes.RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene", BuildInitScene);
+}
+
+}  // namespace Kelvora

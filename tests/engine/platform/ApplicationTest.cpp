@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+#include <signal.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlEventSink.h"
+#include "engine/platform/SdlRenderBackend.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenRect.h"
+
+namespace {
+
+using engine::Application;
+using engine::ApplicationOptions;
+using engine::Color;
+
+// Runs `action` in its Update on the frames listed (1 = first frame), and counts frames.
+class FrameScript : public engine::Component {
+ public:
+  FrameScript(std::vector<int> frames, std::function<void()> action)
+      : frames_(std::move(frames)), action_(std::move(action)) {}
+  void Update() override {
+    ++updates;
+    for (int frame : frames_) {
+      if (frame == updates) action_();
+    }
+  }
+  int updates = 0;
+
+ private:
+  std::vector<int> frames_;
+  std::function<void()> action_;
+};
+
+ApplicationOptions Headless() {
+  ApplicationOptions options;
+  options.headless = true;
+  return options;
+}
+
+FrameScript& AddScript(Application& app, std::vector<int> frames, std::function<void()> action) {
+  engine::Scene& scene = app.world().scenes().CreateScene("Test");
+  return scene.CreateObject("Script").AddComponent<FrameScript>(std::move(frames), std::move(action));
+}
+
+void (*CurrentHandler(int signal))(int) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler;
+}
+
+TEST(Application, HeadlessRunsFixedFramesAndNotifiesQuittingOnce) {
+  Application app(Headless());
+  std::string error;
+  ASSERT_TRUE(app.Open(error)) << error;
+  EXPECT_FALSE(app.hasWindow());
+  EXPECT_EQ(error, "");
+
+  int quitting = 0;
+  app.world().applicationQuitting().Add([&] { ++quitting; });
+  FrameScript& script = AddScript(app, {}, [] {});
+
+  EXPECT_EQ(app.Run(120), 0);
+  EXPECT_EQ(app.framesRun(), 120);
+  EXPECT_EQ(script.updates, 120);
+  EXPECT_EQ(quitting, 1);
+  // Simulated wall clock, advanced by the fixed step: two seconds, however fast the machine.
+  EXPECT_NEAR(app.world().time().realtimeSinceStartup(), 2.0, 1e-4);
+  EXPECT_NEAR(app.world().time().unscaledDeltaTime(), 1.0f / 60.0f, 1e-6f);
+
+  // The headless backend saw every frame, sized like the window would have been.
+  auto* backend = dynamic_cast<engine::HeadlessRenderBackend*>(&app.renderer().backend());
+  ASSERT_NE(backend, nullptr);
+  EXPECT_EQ(backend->frameCount(), 120);
+  EXPECT_EQ(backend->outputSize(), (engine::PixelSize{540, 960}));
+
+  // A quit requested by the game ends an unbounded run after that frame.
+  Application stopping(Headless());
+  int stoppingQuits = 0;
+  stopping.world().applicationQuitting().Add([&] { ++stoppingQuits; });
+  FrameScript& stopper = AddScript(stopping, {7}, [&] { stopping.world().RequestQuit(); });
+  EXPECT_EQ(stopping.Run(), 0);
+  EXPECT_EQ(stopper.updates, 7);
+  EXPECT_EQ(stopping.framesRun(), 7);
+  EXPECT_EQ(stoppingQuits, 1);
+}
+
+TEST(Application, TerminationSignalsReachTheQuitHandler) {
+  const auto interruptBefore = CurrentHandler(SIGINT);
+  const auto terminateBefore = CurrentHandler(SIGTERM);
+
+  // A handler of the game's own decides; the loop keeps going as long as it does not quit.
+  Application app(Headless());
+  int requests = 0;
+  app.SetQuitRequestHandler([&] { ++requests; });
+  AddScript(app, {2}, [] { std::raise(SIGINT); });
+  AddScript(app, {5}, [] { std::raise(SIGTERM); });
+  EXPECT_EQ(app.Run(10), 0);
+  EXPECT_EQ(requests, 2);
+  EXPECT_EQ(app.framesRun(), 10);
+  EXPECT_FALSE(app.world().quitRequested());
+
+  // The default handler quits: the run ends with the frame that received Ctrl+C.
+  Application interrupted(Headless());
+  int quitting = 0;
+  interrupted.world().applicationQuitting().Add([&] { ++quitting; });
+  AddScript(interrupted, {4}, [] { std::raise(SIGINT); });
+  EXPECT_EQ(interrupted.Run(), 0);
+  EXPECT_EQ(interrupted.framesRun(), 4);
+  EXPECT_TRUE(interrupted.world().quitRequested());
+  EXPECT_EQ(quitting, 1);
+
+  // An empty handler puts the default back; a signal in the very last frame still counts.
+  Application lastFrame(Headless());
+  lastFrame.SetQuitRequestHandler([] {});
+  lastFrame.SetQuitRequestHandler(nullptr);
+  AddScript(lastFrame, {3}, [] { std::raise(SIGTERM); });
+  EXPECT_EQ(lastFrame.Run(3), 0);
+  EXPECT_TRUE(lastFrame.world().quitRequested());
+
+  // Outside a run the process keeps its own dispositions.
+  EXPECT_EQ(CurrentHandler(SIGINT), interruptBefore);
+  EXPECT_EQ(CurrentHandler(SIGTERM), terminateBefore);
+}
+
+class EventCounter final : public engine::SdlEventSink {
+ public:
+  void OnSdlEvent(const SDL_Event& event) override {
+    if (event.type == SDL_QUIT) ++quits;
+    if (event.type == SDL_USEREVENT) ++userEvents;
+  }
+  int quits = 0;
+  int userEvents = 0;
+};
+
+void PushEvent(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+TEST(Application, WindowOnDummyDriverDrawsLetterboxedRectsAndQuitsOnClose) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Screen::SetSleepDisabled(false);
+  {
+    ApplicationOptions options;
+    options.windowWidth = 600;  // landscape: bars left and right of the portrait canvas
+    options.windowHeight = 480;
+    Application app(options);
+    std::string error;
+    ASSERT_TRUE(app.Open(error)) << error;
+    ASSERT_TRUE(app.hasWindow());
+    app.world().SetTargetFrameRate(0);  // unpaced: the test need not wait on the clock
+
+    // With video up the request reaches the display at once.
+    engine::Screen::SetSleepDisabled(true);
+    EXPECT_TRUE(engine::Screen::SleepDisabled());
+    engine::Screen::SetSleepDisabled(false);
+    EXPECT_FALSE(engine::Screen::SleepDisabled());
+
+    const Color clear = Color::FromHex(0x102040);
+    const Color red = Color::FromHex(0xFF0000);
+    const Color green = Color::FromHex(0x00FF00);
+    app.renderer().SetClearColor(clear);
+    engine::Scene& scene = app.world().scenes().CreateScene("Test");
+    // The green rect covers the centre of the red one and is drawn over it.
+    scene.CreateObject("Top").AddComponent<engine::ScreenRect>(340.0f, 760.0f, 400.0f, 400.0f, green, 2);
+    scene.CreateObject("Bottom").AddComponent<engine::ScreenRect>(0.0f, 0.0f, 1080.0f, 960.0f, red, 1);
+
+    auto* backend = dynamic_cast<engine::SdlRenderBackend*>(&app.renderer().backend());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->outputSize(), (engine::PixelSize{600, 480}));
+    int quitting = 0;
+    app.world().applicationQuitting().Add([&] { ++quitting; });
+    backend->CaptureNextFrame();
+    EXPECT_EQ(app.Run(3), 0);
+    EXPECT_EQ(app.framesRun(), 3);
+    EXPECT_EQ(quitting, 1);
+
+    ASSERT_TRUE(backend->lastCapture().has_value());
+    const engine::FrameCapture& frame = *backend->lastCapture();
+    ASSERT_EQ(frame.width, 600);
+    ASSERT_EQ(frame.height, 480);
+    // Canvas scale 1/4: the canvas spans x 165..435; the red half is the top 240 rows.
+    EXPECT_EQ(frame.At(300, 240), green);
+    EXPECT_EQ(frame.At(200, 20), red);
+    EXPECT_EQ(frame.At(200, 400), clear);
+    EXPECT_EQ(frame.At(20, 240), app.renderer().barColor());
+    EXPECT_EQ(frame.At(590, 240), app.renderer().barColor());
+
+    // Closing the window is a quit request; sinks see the events of the frame before it.
+    EventCounter sink;
+    app.AddEventSink(sink);
+    int quitRequests = 0;
+    app.SetQuitRequestHandler([&] {
+      ++quitRequests;
+      app.world().RequestQuit();
+    });
+    scene.CreateObject("Closer").AddComponent<FrameScript>(std::vector<int>{2}, [] {
+      PushEvent(SDL_USEREVENT);
+      PushEvent(SDL_QUIT);
+    });
+    EXPECT_EQ(app.Run(100), 0);
+    EXPECT_EQ(app.framesRun(), 3 + 2);  // the frame after the close never runs
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(sink.quits, 1);
+    EXPECT_EQ(sink.userEvents, 1);
+    EXPECT_EQ(quitting, 1);  // once for the world's lifetime, however many runs
+  }
+  // Video is down again: the request is only remembered.
+  engine::Screen::SetSleepDisabled(true);
+  EXPECT_TRUE(engine::Screen::SleepDisabled());
+  engine::Screen::SetSleepDisabled(false);
+  EXPECT_FALSE(engine::Screen::SleepDisabled());
+  ::unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(Application, OpenReportsWhyThereIsNoWindow) {
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  {
+    Application app;
+    std::string error;
+    EXPECT_FALSE(app.Open(error));
+    EXPECT_FALSE(app.hasWindow());
+    EXPECT_NE(error.find("video initialisation failed"), std::string::npos) << error;
+    EXPECT_NE(error.find("no-such-driver"), std::string::npos) << error;
+    // Running a window that never opened is refused, and the world is never stepped.
+    EXPECT_EQ(app.Run(5), 1);
+    EXPECT_EQ(app.framesRun(), 0);
+  }
+  ::unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
