@@ -27,7 +27,59 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer)
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  for (const auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer_);
+}
+
+SDL_Texture* SdlRenderBackend::Find(TextureId id) const {
+  auto it = textures_.find(id);
+  return it != textures_.end() ? it->second : nullptr;
+}
+
+void SdlRenderBackend::UploadTexture(TextureId id, const Image& image) {
+  ReleaseTexture(id);
+  if (image.width <= 0 || image.height <= 0) return;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (texture == nullptr) {
+    Log::Warning("Texture {} ({}x{}) could not be created: {}", id, image.width, image.height, SDL_GetError());
+    return;
+  }
+  SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  textures_[id] = texture;
+}
+
+void SdlRenderBackend::ReleaseTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  SDL_DestroyTexture(it->second);
+  textures_.erase(it);
+}
+
+void SdlRenderBackend::DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation,
+                                   Color tint) {
+  SDL_Texture* texture = Find(id);
+  if (texture == nullptr) return;
+  SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+  const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
+                     static_cast<int>(source.height)};
+  const SDL_FRect dst{destination.x, destination.y, destination.width, destination.height};
+  // SDL turns clockwise on screen; ours is counter-clockwise as in the world.
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(rotation), nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderBackend::DrawTriangles(TextureId id, std::span<const Vertex> vertices) {
+  vertexScratch_.clear();
+  for (const Vertex& vertex : vertices) {
+    vertexScratch_.push_back(SDL_Vertex{SDL_FPoint{vertex.x, vertex.y},
+                                        SDL_Color{ToByte(vertex.color.r), ToByte(vertex.color.g),
+                                                  ToByte(vertex.color.b), ToByte(vertex.color.a)},
+                                        SDL_FPoint{vertex.u, vertex.v}});
+  }
+  SDL_RenderGeometry(renderer_, id != 0 ? Find(id) : nullptr, vertexScratch_.data(),
+                     static_cast<int>(vertexScratch_.size()), nullptr, 0);
 }
 
 PixelSize SdlRenderBackend::outputSize() const {

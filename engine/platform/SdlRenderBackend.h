@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,8 @@
 
 // Platform-only header: game code never includes it (it names SDL types).
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -32,6 +35,10 @@ class SdlRenderBackend final : public RenderBackend {
   PixelSize outputSize() const override;
   void BeginFrame(Color clear) override;
   void FillRect(float x, float y, float width, float height, Color color) override;
+  void UploadTexture(TextureId id, const Image& image) override;
+  void ReleaseTexture(TextureId id) override;
+  void DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation, Color tint) override;
+  void DrawTriangles(TextureId id, std::span<const Vertex> vertices) override;
   void EndFrame() override;
 
   // Reads back the next frame just before it is shown (screenshots, window checks).
@@ -41,7 +48,11 @@ class SdlRenderBackend final : public RenderBackend {
  private:
   void Capture();
 
+  SDL_Texture* Find(TextureId id) const;
+
   SDL_Renderer* renderer_;
+  std::map<TextureId, SDL_Texture*> textures_;
+  std::vector<SDL_Vertex> vertexScratch_;
   bool captureRequested_ = false;
   std::optional<FrameCapture> lastCapture_;
 };

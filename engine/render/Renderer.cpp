@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/ScreenRect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 namespace {
@@ -18,24 +19,50 @@ Renderer::~Renderer() = default;
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = std::move(backend);
+  for (const auto& [id, image] : textures_) backend_->UploadTexture(id, image);
 }
 
-Color Renderer::barColor() const {
-  return clearColor_.Darker(kBarShade).WithAlpha(1.0f);
+Color Renderer::barColor() const { return clearColor_.Darker(kBarShade).WithAlpha(1.0f); }
+
+TextureId Renderer::CreateTexture(Image image) {
+  const TextureId id = ++lastTextureId_;
+  backend_->UploadTexture(id, image);
+  textures_.emplace(id, std::move(image));
+  return id;
 }
 
-void Renderer::Register(ScreenRect& rect) {
-  if (IsRegistered(rect)) return;
-  rects_.push_back(&rect);
+void Renderer::UpdateTexture(TextureId id, Image image) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  backend_->UploadTexture(id, image);
+  it->second = std::move(image);
 }
 
-void Renderer::Unregister(ScreenRect& rect) {
-  std::erase(rects_, &rect);
+void Renderer::DestroyTexture(TextureId id) {
+  if (textures_.erase(id) > 0) backend_->ReleaseTexture(id);
 }
 
-bool Renderer::IsRegistered(const ScreenRect& rect) const {
-  return std::find(rects_.begin(), rects_.end(), &rect) != rects_.end();
+const Image* Renderer::textureImage(TextureId id) const {
+  auto it = textures_.find(id);
+  return it != textures_.end() ? &it->second : nullptr;
 }
+
+void Renderer::Register(Drawable& drawable) {
+  if (IsRegistered(drawable)) return;
+  drawables_.push_back(&drawable);
+}
+
+void Renderer::Unregister(Drawable& drawable) { std::erase(drawables_, &drawable); }
+
+bool Renderer::IsRegistered(const Drawable& drawable) const {
+  return std::find(drawables_.begin(), drawables_.end(), &drawable) != drawables_.end();
+}
+
+void Renderer::RegisterCamera(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void Renderer::UnregisterCamera(Camera& camera) { std::erase(cameras_, &camera); }
 
 void Renderer::Render(World& /*world*/) {
   const PixelSize output = backend_->outputSize();
@@ -43,19 +70,21 @@ void Renderer::Render(World& /*world*/) {
   mapping_ = ComputeLetterbox(output);
   const PixelRect viewport = mapping_.viewport();
 
-  drawOrder_.assign(rects_.begin(), rects_.end());
-  std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const ScreenRect* a, const ScreenRect* b) {
+  // World first, then canvas; within each, by sorting order, ties in registration order.
+  drawOrder_.assign(drawables_.begin(), drawables_.end());
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Drawable* a, const Drawable* b) {
+    const bool aCanvas = a->drawSpace() == DrawSpace::Canvas;
+    const bool bCanvas = b->drawSpace() == DrawSpace::Canvas;
+    if (aCanvas != bCanvas) return !aCanvas;
     return a->sortingOrder < b->sortingOrder;
   });
 
   backend_->BeginFrame(barColor());
   backend_->FillRect(viewport.x, viewport.y, viewport.width, viewport.height, clearColor_.WithAlpha(1.0f));
-  for (const ScreenRect* rect : drawOrder_) {
-    if (rect->color.a <= 0.0f) continue;
-    // Clipped to the canvas so nothing spills into the bars.
-    const PixelRect pixels = Intersect(mapping_.Map(rect->x, rect->y, rect->width, rect->height), viewport);
-    if (pixels.empty()) continue;
-    backend_->FillRect(pixels.x, pixels.y, pixels.width, pixels.height, rect->color);
+  DrawContext context{*backend_, *this, mapping_, viewport, mainCamera()};
+  for (Drawable* drawable : drawOrder_) {
+    if (drawable->drawSpace() == DrawSpace::World && context.camera == nullptr) continue;
+    drawable->Draw(context);
   }
   backend_->EndFrame();
 }

@@ -1,27 +1,32 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Color.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
 
-class ScreenRect;
+class Camera;
+class Drawable;
 
-// Draws the screen-space elements of the world once per frame, after LateUpdate. Elements lie
-// on the reference canvas, which is letterboxed into the backend's output: the canvas is
-// cleared to the clear colour, the bars around it to a darker shade of it.
+// Draws the world once per frame, after LateUpdate: the world elements through the main camera,
+// then the canvas elements on top. The canvas is letterboxed into the backend's output; it is
+// cleared to the clear colour, the bars around it to a darker shade of it. The renderer keeps
+// the pixels of every texture, so a new backend is filled with them again.
 class Renderer final : public Subsystem {
  public:
   explicit Renderer(std::unique_ptr<RenderBackend> backend);
   ~Renderer() override;
 
   RenderBackend& backend() { return *backend_; }
+  const RenderBackend& backend() const { return *backend_; }
   // Swaps the output (a window opened after the world was built); elements stay registered.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
 
@@ -29,12 +34,22 @@ class Renderer final : public Subsystem {
   void SetClearColor(Color color) { clearColor_ = color; }
   Color barColor() const;
 
-  // Screen rectangles register themselves while they are active and enabled. Registering
-  // twice keeps one entry; drawing order among equal sorting orders is registration order.
-  void Register(ScreenRect& rect);
-  void Unregister(ScreenRect& rect);
-  bool IsRegistered(const ScreenRect& rect) const;
-  std::size_t registeredCount() const { return rects_.size(); }
+  TextureId CreateTexture(Image image);
+  void UpdateTexture(TextureId id, Image image);
+  void DestroyTexture(TextureId id);
+  // The pixels of a texture, or null.
+  const Image* textureImage(TextureId id) const;
+
+  // Drawables register themselves while they are active and enabled. Registering twice keeps
+  // one entry.
+  void Register(Drawable& drawable);
+  void Unregister(Drawable& drawable);
+  bool IsRegistered(const Drawable& drawable) const;
+  std::size_t registeredCount() const { return drawables_.size(); }
+
+  void RegisterCamera(Camera& camera);
+  void UnregisterCamera(Camera& camera);
+  Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
 
   // The canvas placement used by the last frame drawn.
   const CanvasMapping& mapping() const { return mapping_; }
@@ -45,8 +60,11 @@ class Renderer final : public Subsystem {
   std::unique_ptr<RenderBackend> backend_;
   Color clearColor_ = Color{0.0f, 0.0f, 0.0f, 1.0f};
   CanvasMapping mapping_;
-  std::vector<ScreenRect*> rects_;
-  std::vector<const ScreenRect*> drawOrder_;  // reused each frame
+  std::vector<Drawable*> drawables_;
+  std::vector<Drawable*> drawOrder_;  // reused each frame
+  std::vector<Camera*> cameras_;
+  std::map<TextureId, Image> textures_;
+  TextureId lastTextureId_ = 0;
 };
 
 }  // namespace engine

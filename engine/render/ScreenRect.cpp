@@ -1,18 +1,13 @@
 #include "engine/render/ScreenRect.h"
 
-#include "engine/core/World.h"
-#include "engine/render/Renderer.h"
-
 namespace engine {
 
-// Looked up each time rather than cached: a world without a renderer (a logic test) simply
-// draws nothing.
-void ScreenRect::OnEnable() {
-  if (Renderer* renderer = world().GetSubsystem<Renderer>()) renderer->Register(*this);
-}
-
-void ScreenRect::OnDisable() {
-  if (Renderer* renderer = world().GetSubsystem<Renderer>()) renderer->Unregister(*this);
+void ScreenRect::Draw(DrawContext& context) {
+  if (color.a <= 0.0f) return;
+  // Clipped to the canvas so nothing spills into the bars.
+  const PixelRect pixels = Intersect(context.canvas.Map(x, y, width, height), context.viewport);
+  if (pixels.empty()) return;
+  context.backend.FillRect(pixels.x, pixels.y, pixels.width, pixels.height, color);
 }
 
 }  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/CanvasMapping.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+// Which pass draws an element: the world through the main camera, then the canvas on top.
+enum class DrawSpace { World, Canvas };
+
+struct DrawContext {
+  RenderBackend& backend;
+  Renderer& renderer;
+  // Canvas units to output pixels.
+  const CanvasMapping& canvas;
+  // The canvas area in output pixels; nothing is drawn outside it.
+  PixelRect viewport;
+  // The main camera; world elements are only drawn when there is one.
+  const Camera* camera;
+};
+
+// A component that draws. It is registered with the world's renderer while it is active and
+// enabled; within a pass, lower sorting orders are drawn first and equal ones in the order they
+// were enabled. Subclasses that override OnEnable or OnDisable call these first.
+class Drawable : public Component {
+ public:
+  int sortingOrder = 0;
+
+  virtual DrawSpace drawSpace() const = 0;
+  virtual void Draw(DrawContext& context) = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine
