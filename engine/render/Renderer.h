@@ -10,6 +10,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ class Renderer final : public Subsystem {
   void UnregisterCamera(Camera& camera);
   Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
 
+  // The sprites every drawable may use; filled when the atlas is built.
+  SpriteAtlas& atlas() { return atlas_; }
+  const SpriteAtlas& atlas() const { return atlas_; }
+
   // The canvas placement used by the last frame drawn.
   const CanvasMapping& mapping() const { return mapping_; }
 
@@ -64,6 +69,7 @@ class Renderer final : public Subsystem {
   std::vector<Drawable*> drawOrder_;  // reused each frame
   std::vector<Camera*> cameras_;
   std::map<TextureId, Image> textures_;
+  SpriteAtlas atlas_;
   TextureId lastTextureId_ = 0;
 };
 

@@ -41,7 +41,7 @@ float ReadNonNegativeFloat(const JsonNode& node, std::string_view key, float fal
 }  // namespace
 
 Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file) {
-  const nlohmann::json json = LoadJsonFile(file);
+  const nlohmann::json json = engine::LoadJsonFile(file);
   const JsonNode root(json, file.string());
   if (!root.raw().is_object()) root.Fail("expected an object");
 

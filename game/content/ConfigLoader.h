@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
-#include "game/content/ContentReader.h"
+#include "engine/storage/JsonReader.h"
 #include "game/core/DerivativeValue.h"
 #include "game/core/SOReferenceProvider.h"
 
 namespace Kelvora::Content {
+
+using engine::JsonNode;
 
 // {"BaseValue": 10, "CommonDiff": 5, "calcType": "Linear" | "Exponential"}
 DerivativeValue ReadDerivativeValue(const JsonNode& node);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Kelvora::Content::ContentError;
+using engine::ContentError;
 using Kelvora::Content::LoadRegistrySettings;
 
 TEST(ConfigLoader, ShippedConfigLoads) {
@@ -22,7 +22,7 @@ TEST(ConfigLoader, ShippedConfigLoads) {
 
 // Each broken file must be refused with the path of the field at fault.
 TEST(ConfigLoader, FaultsNameTheFileAndTheField) {
-  const nlohmann::json good = Kelvora::Content::LoadJsonFile(engine::ContentRoot() / "config.json");
+  const nlohmann::json good = engine::LoadJsonFile(engine::ContentRoot() / "config.json");
   struct Case {
     const char* pointer;
     nlohmann::json value;

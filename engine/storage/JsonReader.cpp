@@ -1,11 +1,11 @@
-#include "game/content/ContentReader.h"
+#include "engine/storage/JsonReader.h"
 
 #include <cmath>
 #include <limits>
 
 #include "engine/storage/ContentFiles.h"
 
-namespace Kelvora::Content {
+namespace engine {
 namespace {
 
 // JSON pointer escaping of one member name.
@@ -106,4 +106,4 @@ std::vector<std::string> JsonNode::AsStringList() const {
   return strings;
 }
 
-}  // namespace Kelvora::Content
+}  // namespace engine

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Kelvora::Content {
+namespace engine {
 
 // A fault in an authored file, with the file and the JSON path (a JSON pointer) of the field.
 class ContentError : public std::runtime_error {
@@ -66,4 +66,4 @@ class JsonNode {
   std::string path_;
 };
 
-}  // namespace Kelvora::Content
+}  // namespace engine
