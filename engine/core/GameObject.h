@@ -105,6 +105,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class World;
   friend class Component;
+  friend class SceneManager;
   template <class T>
   friend class Prefab;
 

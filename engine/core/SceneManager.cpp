@@ -90,10 +90,16 @@ Scene* SceneManager::FindByBuildIndex(int buildIndex) const {
   return nullptr;
 }
 
-void SceneManager::DontDestroyOnLoad(GameObject& object) {
-  if (object.parent() != nullptr || &object.scene() == persistent_.get()) return;
+void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
+  if (object.parent() != nullptr || &object.scene() == &scene) return;
   std::unique_ptr<GameObject> owned = object.scene().TakeRoot(object);
-  if (owned) persistent_->AdoptRoot(std::move(owned));
+  if (!owned) return;
+  scene.AdoptRoot(std::move(owned));
+  object.RefreshActive();
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+  MoveGameObjectToScene(object, *persistent_);
 }
 
 void SceneManager::Unload(Scene& scene) {

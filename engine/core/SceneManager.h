@@ -59,6 +59,8 @@ class SceneManager {
   Scene& GetSceneAt(int position) const { return *loaded_.at(static_cast<std::size_t>(position)); }
   Scene* FindByBuildIndex(int buildIndex) const;
 
+  // Moves a root object (with its children) to the roots of `scene`.
+  void MoveGameObjectToScene(GameObject& object, Scene& scene);
   // Moves a root object to the scene that is never unloaded.
   void DontDestroyOnLoad(GameObject& object);
   Scene& persistentScene() { return *persistent_; }

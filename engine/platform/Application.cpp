@@ -10,12 +10,18 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEventSink.h"
 #include "engine/platform/SdlRenderBackend.h"
+#include "engine/platform/SdlTouchInput.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteAtlasBuilder.h"
+#include "engine/storage/ContentFiles.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace engine {
 namespace {
@@ -106,6 +112,15 @@ Application::Application(ApplicationOptions options)
   // swaps in its own backend.
   renderer_ = &world_->AddSubsystem<Renderer>(
       std::make_unique<HeadlessRenderBackend>(PixelSize{options_.windowWidth, options_.windowHeight}));
+  BuildSpriteAtlas(*renderer_, ContentRoot() / "sprites.json");
+  // Input comes first in the frame; interface layers register with the raycaster when enabled,
+  // so both exist before any scene is built.
+  Touch& touch = world_->AddSubsystem<Touch>();
+  world_->AddSubsystem<UiRaycaster>();
+  touchInput_ = std::make_unique<SdlTouchInput>(touch, *renderer_);
+  AddEventSink(*touchInput_);
+  // Silent until a window opens the device, so headless runs never touch one.
+  audio_ = &world_->AddSubsystem<AudioSystem>();
   SetQuitRequestHandler(nullptr);
 }
 
@@ -120,6 +135,8 @@ bool Application::Open(std::string& error) {
   SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Sprites and text are drawn scaled from canvas resolution; filter them smoothly.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = fmt::format("video initialisation failed: {}", SDL_GetError());
     SDL_Quit();
@@ -161,6 +178,7 @@ bool Application::Open(std::string& error) {
 
   renderer_->SetBackend(std::make_unique<SdlRenderBackend>(renderer));
   Screen::ApplyToDisplay();
+  audio_->OpenDevice();
   return true;
 }
 

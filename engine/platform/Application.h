@@ -11,8 +11,10 @@ struct SDL_Window;
 
 namespace engine {
 
+class AudioSystem;
 class Renderer;
 class SdlEventSink;
+class SdlTouchInput;
 
 struct ApplicationOptions {
   // No window and no SDL: the world is stepped with `frameStep` as fast as the machine allows.
@@ -35,6 +37,7 @@ class Application {
 
   World& world() { return *world_; }
   Renderer& renderer() { return *renderer_; }
+  AudioSystem& audio() { return *audio_; }
   const ApplicationOptions& options() const { return options_; }
 
   // Opens the window and its renderer; headless, there is nothing to open. On failure (no
@@ -67,6 +70,8 @@ class Application {
   ApplicationOptions options_;
   std::unique_ptr<World> world_;
   Renderer* renderer_ = nullptr;
+  AudioSystem* audio_ = nullptr;
+  std::unique_ptr<SdlTouchInput> touchInput_;
   std::function<void()> quitHandler_;
   std::vector<SdlEventSink*> eventSinks_;
   SDL_Window* window_ = nullptr;

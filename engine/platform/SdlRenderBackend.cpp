@@ -39,10 +39,11 @@ SDL_Texture* SdlRenderBackend::Find(TextureId id) const {
 void SdlRenderBackend::UploadTexture(TextureId id, const Image& image) {
   ReleaseTexture(id);
   if (image.width <= 0 || image.height <= 0) return;
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           image.width, image.height);
   if (texture == nullptr) {
-    Log::Warning("Texture {} ({}x{}) could not be created: {}", id, image.width, image.height, SDL_GetError());
+    Log::Warning("Texture {} ({}x{}) could not be created: {}", id, image.width, image.height,
+                 SDL_GetError());
     return;
   }
   SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);

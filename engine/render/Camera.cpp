@@ -21,7 +21,8 @@ void Camera::OnDisable() {
 
 CanvasMapping Camera::Mapping() const {
   // Without a renderer the camera maps onto the canvas itself, one canvas unit a pixel.
-  if (Renderer* renderer = world().GetSubsystem<Renderer>()) return ComputeLetterbox(renderer->backend().outputSize());
+  if (Renderer* renderer = world().GetSubsystem<Renderer>())
+    return ComputeLetterbox(renderer->backend().outputSize());
   return CanvasMapping{};
 }
 

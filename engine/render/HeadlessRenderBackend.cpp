@@ -15,7 +15,9 @@ void HeadlessRenderBackend::UploadTexture(TextureId id, const Image& image) {
   textureSizes_[id] = PixelSize{image.width, image.height};
 }
 
-void HeadlessRenderBackend::ReleaseTexture(TextureId id) { textureSizes_.erase(id); }
+void HeadlessRenderBackend::ReleaseTexture(TextureId id) {
+  textureSizes_.erase(id);
+}
 
 void HeadlessRenderBackend::DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation,
                                         Color tint) {

@@ -32,7 +32,8 @@ class HeadlessRenderBackend final : public RenderBackend {
   void FillRect(float x, float y, float width, float height, Color color) override;
   void UploadTexture(TextureId id, const Image& image) override;
   void ReleaseTexture(TextureId id) override;
-  void DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation, Color tint) override;
+  void DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation,
+                   Color tint) override;
   void DrawTriangles(TextureId id, std::span<const Vertex> vertices) override;
   void EndFrame() override;
 

@@ -38,7 +38,8 @@ class RenderBackend {
   virtual void ReleaseTexture(TextureId id) = 0;
   // Draws the `source` pixels of a texture into `destination`, turned by `rotation` degrees
   // counter-clockwise about the destination's centre, each pixel multiplied by `tint`.
-  virtual void DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation, Color tint) = 0;
+  virtual void DrawTexture(TextureId id, PixelRect source, PixelRect destination, float rotation,
+                           Color tint) = 0;
   // Draws triangles, every three vertices one; `id` 0 draws them in their vertex colours.
   virtual void DrawTriangles(TextureId id, std::span<const Vertex> vertices) = 0;
   // Shows the frame.

@@ -22,7 +22,9 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   for (const auto& [id, image] : textures_) backend_->UploadTexture(id, image);
 }
 
-Color Renderer::barColor() const { return clearColor_.Darker(kBarShade).WithAlpha(1.0f); }
+Color Renderer::barColor() const {
+  return clearColor_.Darker(kBarShade).WithAlpha(1.0f);
+}
 
 TextureId Renderer::CreateTexture(Image image) {
   const TextureId id = ++lastTextureId_;
@@ -52,7 +54,9 @@ void Renderer::Register(Drawable& drawable) {
   drawables_.push_back(&drawable);
 }
 
-void Renderer::Unregister(Drawable& drawable) { std::erase(drawables_, &drawable); }
+void Renderer::Unregister(Drawable& drawable) {
+  std::erase(drawables_, &drawable);
+}
 
 bool Renderer::IsRegistered(const Drawable& drawable) const {
   return std::find(drawables_.begin(), drawables_.end(), &drawable) != drawables_.end();
@@ -62,7 +66,9 @@ void Renderer::RegisterCamera(Camera& camera) {
   if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
 
-void Renderer::UnregisterCamera(Camera& camera) { std::erase(cameras_, &camera); }
+void Renderer::UnregisterCamera(Camera& camera) {
+  std::erase(cameras_, &camera);
+}
 
 void Renderer::Render(World& /*world*/) {
   const PixelSize output = backend_->outputSize();

@@ -69,3 +69,33 @@ TEST_F(FeedbackPlayerTest, RemoveAllListenersKeepsPersistentOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeedbackPlayerTest, PlayingAgainMidwayRestartsAndCompletesOnce) {
+  int begun = 0;
+  player.AddStep<engine::ActionStep>([&] { ++begun; });
+  player.AddStep<engine::WaitStep>(0.3f);
+  player.Play();
+  test.Step(2);
+  player.Play();
+  // The first update's time goes to the action; the wait then needs three more.
+  EXPECT_EQ(test.StepUntil([&] { return completions > 0; }), 4) << "the wait counts again from the restart";
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(begun, 2);
+}
+
+TEST_F(FeedbackPlayerTest, ACompletionListenerMayPlayTheSequenceAgain) {
+  player.AddStep<engine::WaitStep>(0.1f);
+  int runtime = 0;
+  player.onComplete().AddListener([&] {
+    if (++runtime < 3) player.Play();
+  });
+  player.Play();
+  test.Step(5);
+  EXPECT_EQ(runtime, 3);
+  EXPECT_EQ(completions, 3);
+  EXPECT_FALSE(player.IsPlaying());
+}
+
+}  // namespace

@@ -24,7 +24,7 @@ TEST(UiRaycaster, KeepsThePointer) {
   EXPECT_FALSE(raycaster.hasPointer());
 }
 
-TEST(UiRaycaster, RaycastAllFindsEveryTargetContainingThePoint) {
+TEST(UiRaycaster, RaycastAllFindsEveryTargetContainingThePointTopmostFirst) {
   kelvora_test::TestWorld test;
   UiRaycaster& raycaster = test.world().AddSubsystem<UiRaycaster>();
   GameObject& back = test.CreateObject("Back");
@@ -38,8 +38,8 @@ TEST(UiRaycaster, RaycastAllFindsEveryTargetContainingThePoint) {
   };
   const Case cases[] = {
       {{10.0f, 10.0f}, {&back}},
-      {{50.0f, 45.0f}, {&back, &button}},
-      {{40.0f, 40.0f}, {&back, &button}},  // minimum edges belong to the rectangle
+      {{50.0f, 45.0f}, {&button, &back}},  // the later target lies above
+      {{40.0f, 40.0f}, {&button, &back}},  // minimum edges belong to the rectangle
       {{60.0f, 45.0f}, {&back}},           // maximum edges do not
       {{100.0f, 50.0f}, {}},
       {{-1.0f, 50.0f}, {}},
@@ -73,7 +73,7 @@ TEST(UiRaycaster, OnlyActiveAndEnabledTargetsAreHit) {
 
   engine::Destroy(panel);
   test.Step();
-  EXPECT_EQ(raycaster.targetCount(), 0u);
+  EXPECT_EQ(raycaster.layerCount(), 0u);
 }
 
 }  // namespace

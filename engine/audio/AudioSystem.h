@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+// One clip being played.
+struct AudioVoice {
+  int id = -1;
+  std::shared_ptr<const AudioClip> clip;
+  bool loop = false;
+  float volume = 1.0f;
+  // Unscaled seconds since it started, counted at the start of each frame.
+  double elapsedSeconds = 0.0;
+
+  // Seconds left: to the end of a one-shot clip, or to the end of the current pass of a loop.
+  float remainingSeconds() const;
+};
+
+// The world's sound output. It keeps the book of the voices playing (clip, loop, volume, time)
+// whatever the backend, so a one-shot clip stops counting as playing once its length has passed,
+// with or without an audio device. Audio runs on unscaled time: pausing the game does not hold
+// it. The synthesized clips (see SynthClips.h) are in clips() from the start.
+class AudioSystem : public Subsystem {
+ public:
+  // Silent until OpenDevice succeeds.
+  AudioSystem();
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The SDL2_mixer output when `tryDevice` is set and a device opens; otherwise the silent
+  // backend. A device that does not open is logged once as a warning naming the SDL error.
+  static std::unique_ptr<AudioBackend> OpenBackend(bool tryDevice);
+
+  // Switches to the audio device (see OpenBackend); returns whether one is open. What was
+  // playing on the silent backend ends.
+  bool OpenDevice();
+  // Ends every voice and plays on `backend` from now on (null: the silent backend).
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+  bool hasDevice() const { return backend_->hasDevice(); }
+
+  ClipLibrary& clips() { return clips_; }
+  const ClipLibrary& clips() const { return clips_; }
+
+  // Starts `clip` and returns its voice id (not reused), or -1 when there is nothing to play
+  // (no clip, an empty clip) or the backend has no free channel. `volume` is clamped to 0..1.
+  int Play(std::shared_ptr<const AudioClip> clip, bool loop = false, float volume = 1.0f);
+  // Unknown and ended voices are ignored.
+  void Stop(int voice);
+  void StopAll();
+  bool IsPlaying(int voice) const;
+  void SetVolume(int voice, float volume);
+
+  // Scales every voice; 0..1.
+  float masterVolume() const { return masterVolume_; }
+  void SetMasterVolume(float volume);
+
+  // The voice if it is still playing, else null.
+  const AudioVoice* FindVoice(int voice) const;
+  // Every voice still playing, oldest first.
+  std::vector<AudioVoice> PlayingVoices() const;
+
+  void BeginFrame(World& world) override;
+
+ private:
+  struct Entry {
+    AudioVoice voice;
+    int channel;
+  };
+  bool StillPlaying(const Entry& entry) const;
+  const Entry* FindEntry(int voice) const;
+
+  std::unique_ptr<AudioBackend> backend_;
+  ClipLibrary clips_;
+  std::vector<Entry> entries_;
+  int nextVoice_ = 1;
+  float masterVolume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class ClipLibrary;
+
+inline constexpr int kSynthSampleRate = 44100;
+
+// The game's sounds, made from oscillators and noise instead of shipped files, the same samples
+// every time (fixed seeds):
+//   "tick"        a short click
+//   "hit"         a noise burst with a fast decay
+//   "explosion"   low rumbling noise with a long decay
+//   "merge"       a rising two-tone chime
+//   "music_loop"  eight seconds of a soft A-minor arpeggio over a pad, looping seamlessly
+// One-shot clips fade to silence at their end; levels stay well below full scale.
+std::vector<AudioClip> SynthesizeClips(int sampleRate = kSynthSampleRate);
+
+// Adds the clips above to `library`. They are made once per process and shared after that.
+void AddSynthesizedClips(ClipLibrary& library);
+
+}  // namespace engine

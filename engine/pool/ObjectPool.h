@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Subsystem.h"
+#include "engine/pool/IPoolable.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+// Copies of prefabs handed out and taken back instead of being created and destroyed. Pools are
+// keyed by the prefab's address, so a prefab must outlive the copies taken from it.
+//
+// Kept copies are inactive children of a hidden, inactive object in the persistent scene, so a
+// scene unload never destroys them. A taken copy lives where it was put: under `parent`, or at
+// the root of the most recently loaded scene, and goes with that scene like any other object.
+// A copy destroyed by other means is simply forgotten.
+class ObjectPool final : public Subsystem {
+ public:
+  explicit ObjectPool(World& world);
+  ~ObjectPool() override;
+  ObjectPool(const ObjectPool&) = delete;
+  ObjectPool& operator=(const ObjectPool&) = delete;
+
+  // The world's pool, created on first use.
+  static ObjectPool& Of(World& world);
+
+  // Reuses a kept copy of `prefab` or instantiates one, moves it under `parent` (keeping its local
+  // scale), sets its world position and rotation, activates it (Awake the first time, OnEnable)
+  // and then calls OnTakenFromPool on its IPoolable components (those of the object and its
+  // children present when it was first taken).
+  template <class T>
+  T& Take(const Prefab<T>& prefab, Vec3 position, float rotation = 0.0f, Transform* parent = nullptr) {
+    return static_cast<T&>(TakeObject(&prefab, prefab.name(), &Build<T>, position, rotation, parent));
+  }
+
+  // Calls OnReturnedToPool on the object's IPoolable components, deactivates it (OnDisable) and
+  // keeps it for reuse. With a delay this happens once `delay` seconds of scaled time have
+  // passed, at the start of that frame; the earliest pending return wins, and a return that is
+  // still pending when the copy has already come back (and perhaps been taken again) is dropped.
+  // Returning a kept copy does nothing; an object that did not come from a pool is destroyed
+  // (after the delay) with a warning.
+  void Return(GameObject& object, float delay = 0.0f);
+
+  // Builds copies until at least `count` are kept; they wake when first taken.
+  template <class T>
+  void Prewarm(const Prefab<T>& prefab, int count) {
+    PrewarmObjects(&prefab, prefab.name(), &Build<T>, count);
+  }
+
+  // Copies kept for reuse, and copies handed out (including those whose return is pending).
+  template <class T>
+  int AvailableCount(const Prefab<T>& prefab) const {
+    return CountCopies(&prefab, false);
+  }
+  template <class T>
+  int ActiveCount(const Prefab<T>& prefab) const {
+    return CountCopies(&prefab, true);
+  }
+
+  void BeginFrame(World& world) override;
+
+ private:
+  using Builder = Object& (*)(const void* prefab, Transform& holder);
+
+  template <class T>
+  static Object& Build(const void* prefab, Transform& holder) {
+    return static_cast<const Prefab<T>*>(prefab)->Instantiate(holder);
+  }
+
+  struct Record {
+    const void* prefab = nullptr;
+    Ref<GameObject> object;
+    Ref<Object> result;  // what Take hands back: the prefab's component (or the object)
+    std::uint64_t take = 0;
+    bool taken = false;
+    // Found once, when first taken (after Awake), so reuse allocates nothing.
+    std::vector<Ref<Component>> poolables;
+    bool poolablesFound = false;
+  };
+  struct Pool {
+    std::string name;
+    Ref<GameObject> holder;
+    std::vector<Ref<GameObject>> kept;
+  };
+  struct PendingReturn {
+    Ref<GameObject> object;
+    std::uint64_t take;
+    double due;
+  };
+
+  Object& TakeObject(const void* prefab, std::string_view name, Builder build, Vec3 position, float rotation,
+                     Transform* parent);
+  void PrewarmObjects(const void* prefab, std::string_view name, Builder build, int count);
+  int CountCopies(const void* prefab, bool taken) const;
+
+  Record* Find(const GameObject& object);
+  Record* PopKept(const void* prefab, Pool& pool);
+  Record& Instantiate(const void* prefab, Pool& pool, Builder build);
+  void Place(GameObject& object, Vec3 position, float rotation, Transform* parent);
+  void ReturnNow(Record& record);
+  static void NotifyTaken(Record& record);
+  static void NotifyReturned(Record& record);
+  Pool& PoolFor(const void* prefab, std::string_view name);
+  GameObject& Holder(Pool& pool);
+  GameObject& Root();
+  void PruneIfGrown();
+
+  World& world_;
+  Ref<GameObject> root_;
+  std::unordered_map<const void*, Pool> pools_;
+  std::unordered_map<const GameObject*, Record> records_;
+  std::vector<PendingReturn> pending_;
+  std::vector<PendingReturn> due_;
+  std::uint64_t lastTake_ = 0;
+  std::size_t pruneAt_ = 64;
+};
+
+}  // namespace engine

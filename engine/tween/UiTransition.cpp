@@ -1,0 +1,198 @@
+#include "engine/tween/UiTransition.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Tintable.h"
+#include "engine/storage/JsonReader.h"
+
+namespace engine {
+namespace {
+
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return t == 1.0f ? b : a + (b - a) * t;
+}
+float Lerp(float a, float b, float t) {
+  return t == 1.0f ? b : a + (b - a) * t;
+}
+
+Vec3 ReadVector(const JsonNode& node) {
+  const std::vector<JsonNode> items = node.Items();
+  if (items.size() < 2 || items.size() > 3) node.Fail("expected 2 or 3 numbers");
+  return {items[0].AsFloat(), items[1].AsFloat(), items.size() == 3 ? items[2].AsFloat() : 0.0f};
+}
+
+}  // namespace
+
+UiTransitionStep UiTransitionStep::Move(Vec3 fromOffset, Vec3 toOffset, float duration, float delay,
+                                        Ease ease) {
+  UiTransitionStep step;
+  step.kind = Kind::Move;
+  step.from = fromOffset;
+  step.to = toOffset;
+  step.duration = duration;
+  step.delay = delay;
+  step.ease = ease;
+  return step;
+}
+
+UiTransitionStep UiTransitionStep::Scale(Vec3 from, Vec3 to, float duration, float delay, Ease ease) {
+  UiTransitionStep step = Move(from, to, duration, delay, ease);
+  step.kind = Kind::Scale;
+  return step;
+}
+
+UiTransitionStep UiTransitionStep::Fade(float fromAlpha, float toAlpha, float duration, float delay,
+                                        Ease ease) {
+  UiTransitionStep step = Move({}, {}, duration, delay, ease);
+  step.kind = Kind::Fade;
+  step.fromAlpha = fromAlpha;
+  step.toAlpha = toAlpha;
+  return step;
+}
+
+UiTransitionStep UiTransitionStep::Custom(Binder bind, float duration, float delay, Ease ease) {
+  UiTransitionStep step = Move({}, {}, duration, delay, ease);
+  step.kind = Kind::Custom;
+  step.custom = std::move(bind);
+  return step;
+}
+
+UiTransitionStep UiTransitionStep::FromJson(const JsonNode& node) {
+  const JsonNode kindNode = node["kind"];
+  const std::string kind = kindNode.AsString();
+  const float duration = node.GetFloat("duration");
+  if (duration < 0.0f) node["duration"].Fail("must not be negative");
+  const float delay = node.GetFloatOr("delay", 0.0f);
+  if (delay < 0.0f) node["delay"].Fail("must not be negative");
+  Ease ease = Ease::OutQuad;
+  if (node.Has("ease")) {
+    const JsonNode easeNode = node["ease"];
+    const std::optional<Ease> parsed = ParseEase(easeNode.AsString());
+    if (!parsed) easeNode.Fail("unknown ease \"" + easeNode.AsString() + "\"");
+    ease = *parsed;
+  }
+  if (kind == "move") return Move(ReadVector(node["from"]), ReadVector(node["to"]), duration, delay, ease);
+  if (kind == "scale") return Scale(ReadVector(node["from"]), ReadVector(node["to"]), duration, delay, ease);
+  if (kind == "fade") return Fade(node.GetFloat("from"), node.GetFloat("to"), duration, delay, ease);
+  kindNode.Fail("unknown transition step \"" + kind + "\" (expected move, scale or fade)");
+}
+
+GameObject* UiTransition::target() const {
+  if (target_) return target_.get();
+  return &gameObject();
+}
+
+void UiTransition::Play(std::function<void()> onComplete) {
+  Stop();
+  const unsigned play = ++play_;
+  GameObject* target = this->target();
+  if (target == nullptr || steps.empty()) {
+    if (onComplete) onComplete();
+    return;
+  }
+  if (rest_.target.get() != target) ReadRest(*target);
+  onComplete_ = std::move(onComplete);
+  playing_ = true;
+
+  std::vector<std::function<void(float)>> applies;
+  for (const UiTransitionStep& step : steps) applies.push_back(Bind(step, *target));
+  // Backwards, so that where several steps drive one value the first step's start shows.
+  for (auto it = applies.rbegin(); it != applies.rend(); ++it) {
+    if (*it) (*it)(0.0f);
+  }
+  const Ref<GameObject> targetRef(*target);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!applies[i]) continue;
+    ++remaining_;
+    auto apply = [targetRef, apply = std::move(applies[i])](float t) {
+      if (targetRef) apply(t);
+    };
+    TweenHandle handle = Tween::Float(*this, 0.0f, 1.0f, steps[i].duration, std::move(apply), steps[i].ease);
+    handle.SetDelay(steps[i].delay).SetUnscaled(useUnscaledTime).OnComplete([this, play] {
+      StepEnded(play);
+    });
+    running_.push_back(handle);
+  }
+  if (remaining_ == 0) Finish();  // only custom steps that bound nothing
+}
+
+void UiTransition::Stop() {
+  if (!playing_) return;
+  playing_ = false;
+  for (const TweenHandle& handle : running_) Tween::Cancel(handle);
+  running_.clear();
+  remaining_ = 0;
+  onComplete_ = nullptr;
+}
+
+void UiTransition::OnDisable() {
+  Stop();
+}
+
+void UiTransition::StepEnded(unsigned play) {
+  if (play != play_ || !playing_ || --remaining_ > 0) return;
+  Finish();
+}
+
+void UiTransition::Finish() {
+  playing_ = false;
+  running_.clear();
+  std::function<void()> completion = std::move(onComplete_);
+  onComplete_ = nullptr;
+  if (completion) completion();
+}
+
+void UiTransition::ReadRest(GameObject& target) {
+  rest_.target = Ref<GameObject>(target);
+  rest_.localPosition = target.transform().localPosition();
+  rest_.alphas.clear();
+  for (Tintable* tintable : target.GetComponentsInChildren<Tintable>(/*includeInactive=*/true)) {
+    if (auto* component = dynamic_cast<Component*>(tintable)) {
+      rest_.alphas.emplace_back(Ref<Component>(component), tintable->color().a);
+    }
+  }
+}
+
+void UiTransition::SetAlpha(float factor) const {
+  for (const auto& [component, alpha] : rest_.alphas) {
+    if (auto* tintable = dynamic_cast<Tintable*>(component.get())) {
+      tintable->SetColor(tintable->color().WithAlpha(alpha * factor));
+    }
+  }
+}
+
+std::function<void(float)> UiTransition::Bind(const UiTransitionStep& step, GameObject& target) {
+  Transform& transform = target.transform();
+  switch (step.kind) {
+    case UiTransitionStep::Kind::Move:
+      return [&transform, rest = rest_.localPosition, from = step.from, to = step.to](float t) {
+        transform.SetLocalPosition(rest + Lerp(from, to, t));
+      };
+    case UiTransitionStep::Kind::Scale:
+      return [&transform, from = step.from, to = step.to](float t) {
+        transform.SetLocalScale(Lerp(from, to, t));
+      };
+    case UiTransitionStep::Kind::Fade:
+      return [this, from = step.fromAlpha, to = step.toAlpha](float t) { SetAlpha(Lerp(from, to, t)); };
+    case UiTransitionStep::Kind::Custom:
+      return step.custom ? step.custom(target) : nullptr;
+  }
+  return nullptr;
+}
+
+void TransitionStep::Begin(FeedbackPlayer&) {
+  if (UiTransition* transition = transition_.get()) transition->Play();
+}
+
+bool TransitionStep::Advance(FeedbackPlayer&, float) {
+  return !transition_ || !transition_->IsPlaying();
+}
+
+void TransitionStep::Stop(FeedbackPlayer&) {
+  if (UiTransition* transition = transition_.get(); transition != nullptr && transition->IsPlaying()) {
+    transition->Stop();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine::ui {
+
+template <class Visit>
+void Canvas::Walk(GameObject& object, Visit& visit) {
+  if (!object.activeInHierarchy()) return;
+  if (&object != &gameObject()) {
+    const Canvas* nested = object.GetComponent<Canvas>();
+    if (nested != nullptr && nested->isActiveAndEnabled()) return;  // it draws its own part
+  }
+  visit(object);
+  for (std::size_t i = 0; i < object.childCount(); ++i) Walk(object.GetChild(i), visit);
+}
+
+void Canvas::UpdateLayout() {
+  // Parents first: a group's own rectangle may come from the group above it.
+  auto rebuild = [](GameObject& object) {
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
+      if (group->isActiveAndEnabled()) group->RebuildIfDirty();
+    }
+  };
+  Walk(gameObject(), rebuild);
+}
+
+void Canvas::Draw(DrawContext& context) {
+  UpdateLayout();
+  auto draw = [&context](GameObject& object) {
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+      if (graphic->isActiveAndEnabled()) graphic->DrawGraphic(context);
+    }
+  };
+  Walk(gameObject(), draw);
+}
+
+void Canvas::CollectHits(Vec2 point, std::vector<GameObject*>& hits) {
+  UpdateLayout();
+  std::vector<GameObject*> inDrawOrder;
+  auto test = [&](GameObject& object) {
+    for (const Graphic* graphic : object.GetComponents<Graphic>()) {
+      if (graphic->isActiveAndEnabled() && graphic->raycastTarget && graphic->Raycast(point)) {
+        inDrawOrder.push_back(&object);
+        return;
+      }
+    }
+  };
+  Walk(gameObject(), test);
+  hits.insert(hits.end(), inDrawOrder.rbegin(), inDrawOrder.rend());
+}
+
+void Canvas::OnEnable() {
+  Drawable::OnEnable();
+  raycaster_ = world().GetSubsystem<UiRaycaster>();
+  if (raycaster_ != nullptr) raycaster_->Register(*this);
+}
+
+void Canvas::OnDisable() {
+  Drawable::OnDisable();
+  if (raycaster_ != nullptr) raycaster_->Unregister(*this);
+  raycaster_ = nullptr;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Alignment.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+class FontLibrary;
+
+// A text label. The text is laid out in the element's rectangle: broken into lines at spaces
+// when it is wider (with wordWrap), each line aligned horizontally, the block of lines aligned
+// in the rectangle. The tag <sprite=N> puts the atlas sprite inlineSprites[N] into the line as a
+// square icon one font size high ("<sprite=0>" is the coin). Sizes are canvas units.
+//
+// The lines are drawn once into a texture (white, tinted by the colour when drawn) and drawn
+// again only when the text, its font, size, wrapping width, alignment or spacing change; the
+// colour and the position can change freely.
+class Text final : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 36.0f;
+  // A fontconfig family name.
+  std::string fontFamily = "sans-serif";
+  bool bold = false;
+  HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;
+  VerticalAlignment verticalAlignment = VerticalAlignment::Top;
+  bool wordWrap = true;
+  // Multiplies the font's distance from one line to the next.
+  float lineSpacing = 1.0f;
+  std::vector<std::string> inlineSprites{"coin"};
+  Color inlineSpriteColor = Color::FromHex(0xFFC531);
+
+  Text();
+  ~Text() override;
+
+  // The size of the laid-out text (the texture), for the current text and rectangle.
+  Vec2 preferredSize();
+  int lineCount();
+  // The texture last drawn into; 0 before the first draw and while the text is empty.
+  TextureId texture() const { return texture_; }
+  // How many times the texture has been drawn into.
+  int renderCount() const { return renderCount_; }
+
+  void DrawGraphic(DrawContext& context) override;
+  void OnDestroy() override;
+
+ private:
+  struct Key {
+    std::string text;
+    int size = 0;
+    std::string family;
+    bool bold = false;
+    float wrapWidth = 0.0f;  // 0: no wrapping
+    HorizontalAlignment alignment = HorizontalAlignment::Left;
+    float lineSpacing = 1.0f;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct Run {
+    std::string text;  // empty for an icon
+    int sprite = -1;
+    int x = 0;
+    int width = 0;
+  };
+  struct Line {
+    std::vector<Run> runs;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+  };
+  struct Icon {
+    int sprite;
+    float x;
+    float y;
+    float size;
+  };
+
+  Key CurrentKey(float rectWidth) const;
+  void Layout(float rectWidth);
+  void BuildLines();
+  void RenderTexture(Renderer& renderer);
+  void ReleaseTexture();
+
+  std::shared_ptr<FontLibrary> fonts_;
+  Key layoutKey_;
+  bool laidOut_ = false;
+  std::vector<Line> lines_;
+  std::vector<Icon> icons_;
+  int width_ = 0;
+  int height_ = 0;
+  Key textureKey_;
+  TextureId texture_ = 0;
+  int renderCount_ = 0;
+};
+
+}  // namespace engine::ui

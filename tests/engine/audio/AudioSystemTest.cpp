@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// A quarter of a second at 1 kHz.
+std::shared_ptr<const engine::AudioClip> QuarterSecondClip(std::string name = "quarter") {
+  return std::make_shared<const engine::AudioClip>(
+      engine::AudioClip{std::move(name), 1000, std::vector<std::int16_t>(250, 1000)});
+}
+
+bool HasWarningContaining(const engine::LogCapture& log, const std::string& part) {
+  for (const engine::LogEntry& entry : log.Entries()) {
+    if (entry.level == engine::LogLevel::Warning && entry.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(AudioSystem, SilentVoicesKeepTimeSoOneShotsEndAndLoopsGoOn) {
+  kelvora_test::TestWorld test{0.1f};
+  auto& audio = test.world().AddSubsystem<engine::AudioSystem>();
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_EQ(test.world().GetSubsystem<engine::AudioSystem>(), &audio);
+  const auto clip = QuarterSecondClip();
+
+  const int once = audio.Play(clip, false, 0.5f);
+  const int looped = audio.Play(clip, true, 3.0f);
+  EXPECT_GT(once, 0);
+  EXPECT_NE(once, looped);
+  std::vector<engine::AudioVoice> voices = audio.PlayingVoices();
+  ASSERT_EQ(voices.size(), 2u);
+  EXPECT_EQ(voices[0].id, once);
+  EXPECT_EQ(voices[0].clip, clip);
+  EXPECT_FALSE(voices[0].loop);
+  EXPECT_FLOAT_EQ(voices[0].volume, 0.5f);
+  EXPECT_TRUE(voices[1].loop);
+  EXPECT_FLOAT_EQ(voices[1].volume, 1.0f) << "volumes are clamped";
+
+  test.Step(2);
+  ASSERT_TRUE(audio.IsPlaying(once));
+  EXPECT_NEAR(audio.FindVoice(once)->remainingSeconds(), 0.05f, 1e-4f);
+  test.Step();
+  EXPECT_FALSE(audio.IsPlaying(once)) << "0.3 s passed; the clip is 0.25 s long";
+  EXPECT_EQ(audio.FindVoice(once), nullptr);
+  EXPECT_TRUE(audio.IsPlaying(looped));
+  EXPECT_NEAR(audio.FindVoice(looped)->remainingSeconds(), 0.2f, 1e-4f);
+
+  test.time().SetTimeScale(0.0f);
+  test.Step(47);
+  EXPECT_TRUE(audio.IsPlaying(looped)) << "audio runs on unscaled time and a loop never ends";
+  EXPECT_NEAR(audio.FindVoice(looped)->elapsedSeconds, 5.0, 1e-4);
+
+  audio.SetVolume(looped, 0.25f);
+  EXPECT_FLOAT_EQ(audio.FindVoice(looped)->volume, 0.25f);
+  audio.Stop(looped);
+  audio.Stop(looped);
+  audio.Stop(12345);
+  EXPECT_FALSE(audio.IsPlaying(looped));
+  EXPECT_TRUE(audio.PlayingVoices().empty());
+
+  const int again = audio.Play(clip);
+  EXPECT_NE(again, once);
+  EXPECT_NE(again, looped);
+  audio.StopAll();
+  EXPECT_FALSE(audio.IsPlaying(again));
+
+  const auto empty = std::make_shared<const engine::AudioClip>(engine::AudioClip{"empty", 1000, {}});
+  EXPECT_EQ(audio.Play(nullptr), -1);
+  EXPECT_EQ(audio.Play(empty), -1);
+  EXPECT_FALSE(audio.IsPlaying(-1));
+}
+
+TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
+  engine::AudioSystem audio;
+  for (const char* name : {"tick", "hit", "explosion", "merge", "music_loop"}) {
+    SCOPED_TRACE(name);
+    const auto clip = audio.clips().Find(name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, name);
+    EXPECT_EQ(clip->sampleRate, 44100);
+    EXPECT_FALSE(clip->samples.empty());
+  }
+  EXPECT_EQ(audio.clips().size(), 5u);
+  EXPECT_EQ(audio.clips().Find("missing"), nullptr);
+  EXPECT_EQ(engine::AudioSystem().clips().Find("hit"), audio.clips().Find("hit")) << "made once, shared";
+
+  audio.clips().Add(engine::AudioClip{"hit", 1000, {1, 2, 3}});
+  EXPECT_EQ(audio.clips().Find("hit")->samples.size(), 3u);
+  EXPECT_EQ(audio.clips().Names(),
+            (std::vector<std::string>{"explosion", "hit", "merge", "music_loop", "tick"}));
+}
+
+TEST(AudioSystem, ADeviceThatDoesNotOpenIsOneWarningAndTheGameCarriesOnSilently) {
+  kelvora_test::EnvGuard env;
+  env.Set("SDL_AUDIODRIVER", "no-such-driver");
+  kelvora_test::TestWorld test{0.1f};
+  auto& audio = test.world().AddSubsystem<engine::AudioSystem>();
+  engine::LogCapture log;
+  EXPECT_FALSE(audio.OpenDevice());
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(HasWarningContaining(log, "no-such-driver")) << "the warning carries SDL's reason";
+  EXPECT_FALSE(audio.hasDevice());
+
+  const int voice = audio.Play(QuarterSecondClip());
+  test.Step(2);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  test.Step();
+  EXPECT_FALSE(audio.IsPlaying(voice));
+
+  EXPECT_FALSE(engine::AudioSystem::OpenBackend(false)->hasDevice());
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1) << "headless never tries the device";
+}
+
+TEST(AudioSystem, PlaysThroughTheMixerOnARealAudioDriver) {
+  kelvora_test::EnvGuard env;
+  env.Set("SDL_AUDIODRIVER", "dummy");  // SDL's own driver that consumes sound without hardware
+  kelvora_test::TestWorld test{0.1f};
+  auto& audio = test.world().AddSubsystem<engine::AudioSystem>(engine::AudioSystem::OpenBackend(true));
+  ASSERT_TRUE(audio.hasDevice());
+  const auto music = audio.clips().Find("music_loop");
+  const auto hit = audio.clips().Find("hit");
+  const int loop = audio.Play(music, true, 0.4f);
+  const int once = audio.Play(hit, false);
+  EXPECT_TRUE(audio.IsPlaying(loop));
+  EXPECT_TRUE(audio.IsPlaying(once));
+  audio.SetMasterVolume(0.5f);
+  test.Step(3);
+  EXPECT_FALSE(audio.IsPlaying(once)) << "its 0.2 s have passed";
+  EXPECT_TRUE(audio.IsPlaying(loop));
+
+  audio.Stop(loop);
+  EXPECT_FALSE(audio.IsPlaying(loop));
+  std::vector<int> voices;
+  for (int i = 0; i < 8; ++i) voices.push_back(audio.Play(music, true));
+  for (int voice : voices) EXPECT_TRUE(audio.IsPlaying(voice));
+  audio.StopAll();
+  for (int voice : voices) EXPECT_FALSE(audio.IsPlaying(voice));
+
+  audio.SetBackend(nullptr);
+  EXPECT_FALSE(audio.hasDevice()) << "back on the silent backend";
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/pool/ObjectPool.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::ObjectPool;
+using engine::Vec3;
+using Journal = std::vector<std::string>;
+
+// Writes its lifecycle and pool hooks into a journal; remembers where it was when enabled.
+class Shot : public engine::Component, public engine::IPoolable {
+ public:
+  Shot(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override {
+    enabledAt = transform().position();
+    Note("OnEnable");
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnTakenFromPool() override { Note("Taken"); }
+  void OnReturnedToPool() override { Note("Returned"); }
+
+  Vec3 enabledAt;
+
+ private:
+  void Note(const char* hook) { journal_.push_back(name_ + "." + hook); }
+  Journal& journal_;
+  std::string name_;
+};
+
+struct ObjectPoolTest : ::testing::Test {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test{0.1f};
+  ObjectPool& pool = ObjectPool::Of(test.world());
+  const engine::Prefab<Shot> prefab{"Shot", [this](GameObject& root) -> Shot& {
+                                      root.CreateChild("trail").AddComponent<Shot>(journal, "trail");
+                                      return root.AddComponent<Shot>(journal, "shot");
+                                    }};
+
+  Journal Drain() {
+    Journal drained = std::move(journal);
+    journal.clear();
+    return drained;
+  }
+};
+
+TEST_F(ObjectPoolTest, AReusedCopyIsResetThroughItsHooksAndPlacedAgain) {
+  EXPECT_EQ(&ObjectPool::Of(test.world()), &pool) << "one pool per world";
+  Shot& first = pool.Take(prefab, {1.0f, 2.0f});
+  EXPECT_EQ(Drain(), (Journal{"shot.Awake", "shot.OnEnable", "trail.Awake", "trail.OnEnable", "shot.Taken",
+                              "trail.Taken"}));
+  EXPECT_EQ(first.enabledAt, (Vec3{1.0f, 2.0f})) << "placed before it wakes";
+  EXPECT_EQ(&first.gameObject().scene(), &test.scene());
+  EXPECT_EQ(first.gameObject().parent(), nullptr);
+
+  GameObject& object = first.gameObject();
+  object.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+  object.transform().SetPosition({9.0f, 9.0f});
+  pool.Return(object);
+  EXPECT_EQ(Drain(), (Journal{"shot.Returned", "trail.Returned", "shot.OnDisable", "trail.OnDisable"}));
+  EXPECT_FALSE(object.activeInHierarchy());
+  EXPECT_EQ(&object.scene(), &test.world().scenes().persistentScene()) << "kept away from scene unloads";
+  EXPECT_EQ(pool.AvailableCount(prefab), 1);
+  EXPECT_EQ(pool.ActiveCount(prefab), 0);
+
+  pool.Return(object);
+  EXPECT_TRUE(Drain().empty()) << "returning a kept copy does nothing";
+
+  Shot& again = pool.Take(prefab, {5.0f, 6.0f}, 30.0f);
+  EXPECT_EQ(&again, &first);
+  EXPECT_EQ(Drain(), (Journal{"shot.OnEnable", "trail.OnEnable", "shot.Taken", "trail.Taken"}))
+      << "no second Awake";
+  EXPECT_EQ(again.enabledAt, (Vec3{5.0f, 6.0f}));
+  EXPECT_FLOAT_EQ(object.transform().rotation(), 30.0f);
+  EXPECT_EQ(object.transform().localScale(), (Vec3{2.0f, 2.0f, 2.0f})) << "scale is the caller's to set";
+  EXPECT_EQ(&object.scene(), &test.scene());
+
+  Shot& second = pool.Take(prefab, {});
+  EXPECT_NE(&second, &first) << "a copy in use is never handed out twice";
+  EXPECT_EQ(pool.ActiveCount(prefab), 2);
+  EXPECT_EQ(pool.AvailableCount(prefab), 0);
+}
+
+TEST_F(ObjectPoolTest, ACopyTakenUnderAParentGetsWorldPlacementAndKeepsItsLocalScale) {
+  GameObject& parent = test.CreateObject("parent");
+  parent.transform().SetPosition({10.0f, 0.0f});
+  parent.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  Shot& shot = pool.Take(prefab, {12.0f, 4.0f}, 0.0f, &parent.transform());
+  EXPECT_EQ(shot.gameObject().parent(), &parent);
+  EXPECT_EQ(shot.transform().position(), (Vec3{12.0f, 4.0f}));
+  EXPECT_EQ(shot.enabledAt, (Vec3{12.0f, 4.0f}));
+  EXPECT_EQ(shot.transform().localScale(), (Vec3{1.0f, 1.0f, 1.0f}));
+
+  pool.Return(shot.gameObject());
+  Shot& reused = pool.Take(prefab, {3.0f, 3.0f});
+  EXPECT_EQ(&reused, &shot);
+  EXPECT_EQ(reused.gameObject().parent(), nullptr) << "no parent given: a root of the latest scene";
+  EXPECT_EQ(&reused.gameObject().scene(), &test.scene());
+}
+
+TEST_F(ObjectPoolTest, ADelayedReturnWaitsForScaledTimeAndAStaleOneIsDropped) {
+  GameObject& object = pool.Take(prefab, {}).gameObject();
+  pool.Return(object, 0.5f);
+  test.Step(4);
+  EXPECT_TRUE(object.activeInHierarchy());
+  EXPECT_EQ(pool.ActiveCount(prefab), 1) << "pending returns still count as handed out";
+  test.time().SetTimeScale(0.0f);
+  test.Step(10);
+  EXPECT_TRUE(object.activeInHierarchy()) << "a frozen clock holds the return";
+  test.time().SetTimeScale(1.0f);
+  Drain();
+  test.Step();
+  EXPECT_FALSE(object.activeInHierarchy());
+  EXPECT_EQ(Drain(), (Journal{"shot.Returned", "trail.Returned", "shot.OnDisable", "trail.OnDisable"}));
+
+  // Returned early and taken again: the earlier, slower return must not take it back.
+  pool.Take(prefab, {});
+  pool.Return(object, 0.3f);
+  pool.Return(object, 1.0f);
+  pool.Return(object);
+  EXPECT_EQ(&pool.Take(prefab, {}).gameObject(), &object);
+  test.Step(12);
+  EXPECT_TRUE(object.activeInHierarchy());
+  EXPECT_EQ(pool.ActiveCount(prefab), 1);
+}
+
+TEST_F(ObjectPoolTest, ReturningAnObjectThatWasNeverTakenDestroysItWithAWarning) {
+  engine::LogCapture log;
+  engine::Ref<GameObject> stray = &test.CreateObject("stray");
+  engine::Ref<GameObject> late = &test.CreateObject("late");
+  pool.Return(*stray);
+  pool.Return(*late, 0.3f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "ObjectPool: \"stray\" was not taken from a pool; destroying it"));
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 2);
+  test.Step();
+  EXPECT_FALSE(stray);
+  EXPECT_TRUE(late);
+  test.Step(2);
+  EXPECT_FALSE(late);
+}
+
+TEST_F(ObjectPoolTest, CopiesDestroyedByOtherMeansAreForgotten) {
+  const int scene = 7;
+  test.world().scenes().RegisterScene(scene, "Level", [](engine::Scene&) {});
+  test.world().scenes().LoadScene(scene);
+
+  engine::Ref<GameObject> inUse = &pool.Take(prefab, {}).gameObject();
+  engine::Ref<GameObject> destroyed = &pool.Take(prefab, {}).gameObject();
+  engine::Ref<GameObject> kept = &pool.Take(prefab, {}).gameObject();
+  EXPECT_EQ(inUse->scene().buildIndex(), scene);
+  pool.Return(*kept);
+  pool.Return(*destroyed, 1.0f);
+  engine::Destroy(*destroyed);
+  test.world().scenes().UnloadSceneAsync(1);
+  test.Step(12);
+
+  EXPECT_FALSE(inUse) << "a copy in use goes with its scene";
+  EXPECT_FALSE(destroyed);
+  ASSERT_TRUE(kept) << "a kept copy survives the unload";
+  EXPECT_EQ(pool.ActiveCount(prefab), 0);
+  EXPECT_EQ(pool.AvailableCount(prefab), 1);
+
+  engine::Destroy(*kept);
+  test.Step();
+  EXPECT_EQ(pool.AvailableCount(prefab), 0);
+  Drain();
+  Shot& fresh = pool.Take(prefab, {});
+  EXPECT_EQ(Drain().front(), "shot.Awake") << "a new copy replaces the lost ones";
+  EXPECT_EQ(&fresh.gameObject().scene(), &test.scene());
+}
+
+TEST_F(ObjectPoolTest, PrewarmedCopiesWaitAsleepUntilTaken) {
+  pool.Prewarm(prefab, 3);
+  pool.Prewarm(prefab, 2);
+  EXPECT_EQ(pool.AvailableCount(prefab), 3);
+  EXPECT_TRUE(journal.empty()) << "nothing wakes before it is taken";
+  pool.Take(prefab, {1.0f, 1.0f});
+  EXPECT_EQ(Drain(), (Journal{"shot.Awake", "shot.OnEnable", "trail.Awake", "trail.OnEnable", "shot.Taken",
+                              "trail.Taken"}));
+  EXPECT_EQ(pool.AvailableCount(prefab), 2);
+  EXPECT_EQ(pool.ActiveCount(prefab), 1);
+}
+
+}  // namespace
