@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Tintable.h"
 #include "engine/storage/JsonReader.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -145,7 +146,12 @@ void UiTransition::Finish() {
 
 void UiTransition::ReadRest(GameObject& target) {
   rest_.target = Ref<GameObject>(target);
-  rest_.localPosition = target.transform().localPosition();
+  // Interface elements are placed by their anchored position, everything else by its transform.
+  if (const auto* rect = target.GetComponent<ui::RectTransform>()) {
+    rest_.localPosition = Vec3(rect->anchoredPosition);
+  } else {
+    rest_.localPosition = target.transform().localPosition();
+  }
   rest_.alphas.clear();
   for (Tintable* tintable : target.GetComponentsInChildren<Tintable>(/*includeInactive=*/true)) {
     if (auto* component = dynamic_cast<Component*>(tintable)) {
@@ -166,6 +172,12 @@ std::function<void(float)> UiTransition::Bind(const UiTransitionStep& step, Game
   Transform& transform = target.transform();
   switch (step.kind) {
     case UiTransitionStep::Kind::Move:
+      if (auto* rect = target.GetComponent<ui::RectTransform>()) {
+        return [rect = Ref<ui::RectTransform>(rect), rest = rest_.localPosition, from = step.from,
+                to = step.to](float t) {
+          if (rect) rect->anchoredPosition = (rest + Lerp(from, to, t)).xy();
+        };
+      }
       return [&transform, rest = rest_.localPosition, from = step.from, to = step.to](float t) {
         transform.SetLocalPosition(rest + Lerp(from, to, t));
       };

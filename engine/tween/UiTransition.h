@@ -24,7 +24,9 @@ struct UiTransitionStep {
   using Binder = std::function<std::function<void(float)>(GameObject& target)>;
 
   Kind kind = Kind::Move;
-  Vec3 from{};  // Move: offsets from the target's resting local position; Scale: local scales
+  // Move: offsets from the target's resting place (an interface element's anchored position, in
+  // canvas units with y down, else its local position); Scale: local scales.
+  Vec3 from{};
   Vec3 to{};
   float fromAlpha = 1.0f;  // Fade: factors on the resting alpha of the target's colours
   float toAlpha = 1.0f;

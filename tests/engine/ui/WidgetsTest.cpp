@@ -9,11 +9,15 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SegmentSwitch.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiTween.h"
 #include "tests/engine/ui/UiScene.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -174,6 +178,34 @@ TEST(SegmentSwitch, TappingAnOptionSelectsIt) {
   segments.SetEnabled(false);
   tapOption(1);
   EXPECT_EQ(segments.selectedIndex(), -1) << "a switch that is off ignores its options";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiTween, MovesElementsAndFillsBarsOnScaledTime) {
+  kelvora_test::TestWorld test(0.1f);
+  engine::GameObject& canvas = test.CreateObject("canvas");
+  canvas.AddComponent<engine::ui::Canvas>();
+  engine::GameObject& element = canvas.CreateChild("element");
+  auto& rect = element.AddComponent<engine::ui::RectTransform>();
+  auto& bar = element.AddComponent<engine::ui::FillBar>();
+  bar.SetFill(0.0f);
+  bool moved = false;
+  engine::ui::UiTween::Move(rect, {100.0f, -50.0f}, 0.5f, engine::Ease::Linear).OnComplete([&] {
+    moved = true;
+  });
+  engine::ui::UiTween::Fill(bar, 0.8f, 0.5f, engine::Ease::Linear);
+  test.time().SetTimeScale(0.0f);
+  test.Step(5);
+  EXPECT_EQ(rect.anchoredPosition, (engine::Vec2{0.0f, 0.0f})) << "frozen at time scale 0";
+  EXPECT_FLOAT_EQ(bar.fill(), 0.0f);
+  test.time().SetTimeScale(1.0f);
+  test.Step(6);
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(rect.anchoredPosition, (engine::Vec2{100.0f, -50.0f}));
+  EXPECT_FLOAT_EQ(bar.fill(), 0.8f);
 }
 
 }  // namespace
