@@ -88,7 +88,10 @@ class TemporaryFile {
   // Creates a new, exclusive file next to `target`; returns the errno of the failure, or 0.
   int Create(const std::filesystem::path& target, std::filesystem::perms mode) {
     const auto folder = target.parent_path();
-    const std::string stem = "." + target.filename().string() + std::string(kTemporaryMarker);
+    // Built by appending: GCC 12 warns falsely about "." + string at -O2 (-Wrestrict).
+    std::string stem(1, '.');
+    stem += target.filename().string();
+    stem += kTemporaryMarker;
     const auto bits = static_cast<mode_t>(mode & std::filesystem::perms::mask);
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
       const std::filesystem::path candidate = folder / (stem + RandomSuffix());

@@ -41,9 +41,13 @@ class Callback {
 
   template <typename T>
   static void Invoke(void* listener, const unsigned char* method, const std::any& arg) {
-    void (T::*typed)(const std::any&);
+    void (T::*typed)(const std::any&) = nullptr;
     std::memcpy(&typed, method, sizeof(typed));
+#pragma GCC diagnostic push
+    // GCC 12 at -O2 loses track of the listener's initialisation through the copied member pointer.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     (static_cast<T*>(listener)->*typed)(arg);
+#pragma GCC diagnostic pop
   }
 
   void* listener_;
