@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEventSink.h"
 #include "engine/platform/SdlRenderBackend.h"
@@ -119,6 +120,7 @@ Application::Application(ApplicationOptions options)
   world_->AddSubsystem<UiRaycaster>();
   touchInput_ = std::make_unique<SdlTouchInput>(touch, *renderer_);
   AddEventSink(*touchInput_);
+  world_->AddSubsystem<PhysicsWorld>();
   // Silent until a window opens the device, so headless runs never touch one.
   audio_ = &world_->AddSubsystem<AudioSystem>();
   SetQuitRequestHandler(nullptr);
