@@ -13,10 +13,11 @@ PACKAGES=(
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core
+  xvfb xauth imagemagick
 )
 
-# Extra packages for looking at the game in a virtual display: pass --with-display-tools.
-DISPLAY_TOOLS=(xvfb xdotool imagemagick)
+# Extra packages for driving the game by hand in a virtual display: pass --with-display-tools.
+DISPLAY_TOOLS=(xdotool)
 
 want=("${PACKAGES[@]}")
 if [[ "${1:-}" == "--with-display-tools" ]]; then

@@ -73,9 +73,15 @@ void World::ForEachStarted(Hook hook) {
   CompactLive();
 }
 
+template <class Call>
+void World::ForEachSubsystem(Call call) {
+  // By index: a subsystem created on first use (a pool, the tweener) may be added mid-walk.
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
+}
+
 void World::Step(float unscaledSeconds) {
   time_.BeginFrame(unscaledSeconds);
-  for (auto& subsystem : subsystems_) subsystem->BeginFrame(*this);
+  ForEachSubsystem([this](Subsystem& subsystem) { subsystem.BeginFrame(*this); });
   scenes_->Advance();
   RunStarts();
 
@@ -83,7 +89,7 @@ void World::Step(float unscaledSeconds) {
   const float step = time_.fixedDeltaTime();
   while (step > 0.0f && fixedAccumulator_ + 1e-6 >= step) {
     fixedAccumulator_ -= step;
-    for (auto& subsystem : subsystems_) subsystem->FixedStep(*this, step);
+    ForEachSubsystem([this, step](Subsystem& subsystem) { subsystem.FixedStep(*this, step); });
     ForEachStarted([](Component& component) { component.FixedUpdate(); });
   }
 
@@ -91,7 +97,7 @@ void World::Step(float unscaledSeconds) {
   routines_.RunFramePhase();
   ForEachStarted([](Component& component) { component.LateUpdate(); });
   routines_.RunEndOfFramePhase();
-  for (auto& subsystem : subsystems_) subsystem->Render(*this);
+  ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
   FlushDestroys();
 }
 

@@ -76,6 +76,8 @@ class World {
   void AddLive(Component& component);
   void RemoveLive(Component& component);
   void RunStarts();
+  template <class Call>
+  void ForEachSubsystem(Call call);
   template <class Hook>
   void ForEachStarted(Hook hook);
   void CompactLive();

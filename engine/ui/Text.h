@@ -34,7 +34,8 @@ class Text final : public Graphic {
   // Multiplies the font's distance from one line to the next.
   float lineSpacing = 1.0f;
   std::vector<std::string> inlineSprites{"coin"};
-  Color inlineSpriteColor = Color::FromHex(0xFFC531);
+  // Inline icons keep their own colours (the coin is drawn gold) unless tinted here.
+  Color inlineSpriteColor{1.0f, 1.0f, 1.0f, 1.0f};
 
   Text();
   ~Text() override;

@@ -261,3 +261,26 @@ TEST(Transform, ReparentingUnderInactiveParentDisables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subsystem that adds another one the first time it runs, as pools and tweens do on first use.
+struct Spawning : engine::Subsystem {
+  explicit Spawning(bool spawns) : spawns(spawns) {}
+  bool spawns;
+  int fixedSteps = 0;
+  void FixedStep(engine::World& world, float) override {
+    if (++fixedSteps == 1 && spawns) world.AddSubsystem<Spawning>(false);
+  }
+};
+
+TEST(World, SubsystemAddedDuringAStepIsSafeAndRunsFromThen) {
+  kelvora_test::TestWorld test(0.02f);
+  auto& first = test.world().AddSubsystem<Spawning>(true);
+  for (int i = 0; i < 20; ++i) test.world().AddSubsystem<Spawning>(false);  // the list must grow
+  test.Step(3);
+  EXPECT_EQ(first.fixedSteps, 3);
+  EXPECT_EQ(test.world().GetSubsystem<Spawning>(), &first);
+}
+
+}  // namespace
