@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -9,21 +10,46 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/JsonReader.h"
 #include "game/scenes/Scenes.h"
 
 namespace {
 
 constexpr int kNoDisplayExitCode = 2;
+constexpr int kBadContentExitCode = 3;
+
+int Run(bool headless, bool showcase, int frames) {
+  engine::ApplicationOptions options;
+  options.headless = headless;
+  engine::Application app(options);
+  std::string error;
+  if (!app.Open(error)) {
+    std::fprintf(stderr,
+                 "kelvora: cannot open a window (%s). Run with --headless to play without a window.\n",
+                 error.c_str());
+    return kNoDisplayExitCode;
+  }
+
+  engine::World& world = app.world();
+  Kelvora::RegisterScenes(world.scenes());
+  world.scenes().LoadScene(showcase ? Kelvora::kShowcaseSceneIndex
+                                    : static_cast<int>(Kelvora::ESceneIndex::EInitScene));
+  return app.Run(frames);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kelvora: a portrait battle game.", "kelvora"};
   bool headless = false;
+  bool showcase = false;
   int frames = -1;
   std::uint64_t seed = 0;
   cli.add_flag("--headless", headless,
                "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
+  cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
   cli.add_option("--frames", frames, "Run N frames, then exit (otherwise until the window closes or Ctrl+C)")
       ->type_name("N")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
@@ -39,18 +65,16 @@ int main(int argc, char** argv) {
   }
   engine::Log::Info("Random seed {}", engine::Random::CurrentSeed());
 
-  engine::ApplicationOptions options;
-  options.headless = headless;
-  engine::Application app(options);
-  std::string error;
-  if (!app.Open(error)) {
-    std::fprintf(stderr,
-                 "kelvora: cannot open a window (%s). Run with --headless to play without a window.\n",
-                 error.c_str());
-    return kNoDisplayExitCode;
+  // Leftovers of writes that a crash interrupted; the files they were replacing are intact.
+  if (const auto data = engine::PersistentDataPath(); std::filesystem::is_directory(data)) {
+    engine::RemoveStaleTemporaryFiles(data);
   }
 
-  Kelvora::RegisterScenes(app.world().scenes());
-  app.world().scenes().LoadScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
-  return app.Run(frames);
+  // A bad authored file stops start-up with the file and the field named, not with a crash.
+  try {
+    return Run(headless, showcase, frames);
+  } catch (const engine::ContentError& error) {
+    std::fprintf(stderr, "kelvora: %s\n", error.what());
+    return kBadContentExitCode;
+  }
 }

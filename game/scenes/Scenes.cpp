@@ -2,11 +2,13 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/scenes/InitScene.h"
+#include "game/scenes/ShowcaseScene.h"
 
 namespace Kelvora {
 
 void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene", BuildInitScene);
+  scenes.RegisterScene(kShowcaseSceneIndex, "ShowcaseScene", BuildShowcaseScene);
 }
 
 }  // namespace Kelvora

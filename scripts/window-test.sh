@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Window test of the engine showcase: runs it in a real window on a virtual X display, takes a
+# screenshot and checks that the picture is not blank and that known places have their colours.
+#
+#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER]
+#
+# The binary defaults to build/app/kelvora and the folder to build/window-test (both under the
+# repository); the screenshot stays there as showcase.png. Exits 0 when every check passes, 1
+# when one fails, and 77 (skipped) when the tools it needs are missing.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+binary="${1:-$repo/build/app/kelvora}"
+out="${2:-$repo/build/window-test}"
+shot="$out/showcase.png"
+frames=240
+screen_width=720
+screen_height=1280
+
+skip() {
+  echo "skipped: $1"
+  exit 77
+}
+fail() {
+  echo "window test failed: $1" >&2
+  exit 1
+}
+
+for tool in xvfb-run import convert; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (apt-get install xvfb imagemagick)"
+done
+[ -x "$binary" ] || fail "no kelvora binary at $binary (build it first)"
+mkdir -p "$out"
+rm -f "$shot" "$out/geometry" "$out/kelvora.log"
+
+# No sound card is needed; the audio device is SDL's silent one.
+export SDL_AUDIODRIVER=dummy
+
+# Runs inside the virtual display: starts the showcase, waits for its window, lets it draw for a
+# moment, takes the screenshot while it still runs and notes where the window is.
+run_on_display() {
+  local binary=$1 out=$2 frames=$3
+  "$binary" --showcase --frames "$frames" >"$out/kelvora.log" 2>&1 &
+  local pid=$!
+  local found=0
+  for _ in $(seq 1 100); do
+    if xwininfo -name Kelvora >/dev/null 2>&1; then
+      found=1
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ "$found" = 1 ]; then
+    sleep 1.5
+    if kill -0 "$pid" 2>/dev/null; then
+      import -window root "$out/showcase.png"
+      xwininfo -name Kelvora >"$out/geometry" 2>/dev/null || true
+    fi
+  fi
+  wait "$pid"
+}
+
+status=0
+# xvfb-run is a sh script, which drops exported bash functions, so the function goes as text.
+xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" \
+  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out" "$frames" || status=$?
+[ "$status" = 0 ] || fail "kelvora exited with status $status; its output: $(cat "$out/kelvora.log" 2>/dev/null)"
+[ -s "$shot" ] || fail "no screenshot was taken (the window never showed, or closed too soon)"
+
+# Where the window lies on the screen; without xwininfo, SDL centres it on an empty display.
+window_x=$(((screen_width - 540) / 2))
+window_y=$(((screen_height - 960) / 2))
+window_width=540
+window_height=960
+if [ -s "$out/geometry" ]; then
+  window_x=$(awk '/Absolute upper-left X/ {print $NF}' "$out/geometry")
+  window_y=$(awk '/Absolute upper-left Y/ {print $NF}' "$out/geometry")
+  window_width=$(awk '/Width:/ {print $NF}' "$out/geometry")
+  window_height=$(awk '/Height:/ {print $NF}' "$out/geometry")
+fi
+
+# The 1080 x 1920 canvas is letterboxed into the window: a uniform scale, centred.
+read -r scale offset_x offset_y < <(awk -v w="$window_width" -v h="$window_height" 'BEGIN {
+  s = w / 1080; if (h / 1920 < s) s = h / 1920
+  printf "%.6f %d %d\n", s, int((w - 1080 * s) / 2), int((h - 1920 * s) / 2) }')
+
+# A canvas rectangle as an ImageMagick crop geometry of the screenshot.
+geometry() {
+  awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v s="$scale" -v ox="$((window_x + offset_x))" \
+    -v oy="$((window_y + offset_y))" 'BEGIN {
+      cw = int(w * s + 0.5); if (cw < 1) cw = 1
+      ch = int(h * s + 0.5); if (ch < 1) ch = 1
+      printf "%dx%d+%d+%d\n", cw, ch, ox + int(x * s + 0.5), oy + int(y * s + 0.5) }'
+}
+
+measure() {  # crop geometry, ImageMagick format
+  convert "$shot" -crop "$1" +repage -format "$2" info:
+}
+
+failures=0
+check_colour() {  # name, canvas x y w h, expected #RRGGBB, tolerance per channel (0..1)
+  local name=$1 expected=$6 tolerance=$7
+  local crop
+  crop=$(geometry "$2" "$3" "$4" "$5")
+  local mean
+  mean=$(measure "$crop" '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]')
+  if awk -v m="$mean" -v hex="${expected#\#}" -v t="$tolerance" 'BEGIN {
+      split(m, c, " ")
+      for (i = 0; i < 3; i++) {
+        want = 0
+        for (j = 1; j <= 2; j++) want = want * 16 + index("0123456789ABCDEF", toupper(substr(hex, 2 * i + j, 1))) - 1
+        d = c[i + 1] - want / 255; if (d < 0) d = -d
+        if (d > t) exit 1
+      }
+    }'; then
+    echo "ok: $name is $expected"
+  else
+    echo "FAIL: $name should be $expected, its mean colour is $mean (crop $crop)" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+check_above() {  # name, crop geometry, ImageMagick format giving one number, threshold
+  local value
+  value=$(measure "$2" "$3")
+  if awk -v v="$value" -v t="$4" 'BEGIN { exit !(v > t) }'; then
+    echo "ok: $1 ($value > $4)"
+  else
+    echo "FAIL: $1: $value is not above $4" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+window_crop="${window_width}x${window_height}+${window_x}+${window_y}"
+check_above "the window is not blank" "$window_crop" '%[fx:standard_deviation]' 0.05
+# Light text in the title's rectangle: the share of its pixels brighter than 70% grey.
+title_share=$(convert "$shot" -crop "$(geometry 40 36 740 80)" +repage -colorspace Gray -threshold 70% \
+  -format '%[fx:mean]' info:)
+if awk -v v="$title_share" 'BEGIN { exit !(v > 0.05) }'; then
+  echo "ok: the title has light pixels ($title_share of its area)"
+else
+  echo "FAIL: the title area has too few light pixels ($title_share)" >&2
+  failures=$((failures + 1))
+fi
+
+# Places whose colours come from the showcase's content (palette and sprite tints).
+check_colour "the background near the top left corner" 6 6 20 20 "#060B18" 0.03
+check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+check_colour "the sprite atlas panel" 52 700 24 24 "#0E1830" 0.03
+check_colour "the selected tab" 56 196 24 16 "#2EC4B6" 0.06
+check_colour "the centre of the square sprite" 115 472 16 16 "#4CC9F0" 0.06
+check_colour "the centre of the circle sprite" 449 472 16 16 "#FFB347" 0.06
+check_colour "the play feedback button" 80 1796 24 16 "#FFB347" 0.06
+
+[ "$failures" = 0 ] || fail "$failures check(s) failed; the screenshot is $shot"
+echo "window test passed; the screenshot is $shot"
