@@ -35,6 +35,9 @@ rm -f "$shot" "$out/geometry" "$out/kelvora.log"
 
 # No sound card is needed; the audio device is SDL's silent one.
 export SDL_AUDIODRIVER=dummy
+# In sanitizer builds the windowed process keeps allocations of the X and GL drivers until exit;
+# leaks of our own code are checked by the headless tests, so leak reports are off here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Runs inside the virtual display: starts the showcase, waits for its window, lets it draw for a
 # moment, takes the screenshot while it still runs and notes where the window is.
