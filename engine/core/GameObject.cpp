@@ -75,13 +75,6 @@ GameObject& GameObject::CreateChild(std::string name, bool held) {
   return ref;
 }
 
-GameObject* GameObject::FindChild(std::string_view name) const {
-  for (const auto& child : children_) {
-    if (child->name_ == name) return child.get();
-  }
-  return nullptr;
-}
-
 void GameObject::MoveToScene(Scene& scene) {
   scene_ = &scene;
   for (auto& child : children_) child->MoveToScene(scene);

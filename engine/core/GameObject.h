@@ -98,7 +98,6 @@ class GameObject final : public Object {
   GameObject* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   GameObject& GetChild(std::size_t index) const { return *children_.at(index); }
-  GameObject* FindChild(std::string_view name) const;
 
  private:
   friend class Transform;

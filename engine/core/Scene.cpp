@@ -27,13 +27,6 @@ GameObject& Scene::CreateHeldObject(std::string name) {
   return ref;
 }
 
-GameObject* Scene::FindRoot(std::string_view name) const {
-  for (const auto& root : roots_) {
-    if (root->name() == name) return root.get();
-  }
-  return nullptr;
-}
-
 void Scene::Activate() {
   active_ = true;
   for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();

@@ -27,7 +27,6 @@ class Scene {
   GameObject& CreateObject(std::string name);
   std::size_t rootCount() const { return roots_.size(); }
   GameObject& GetRoot(std::size_t index) const { return *roots_.at(index); }
-  GameObject* FindRoot(std::string_view name) const;
 
  private:
   friend class GameObject;
