@@ -12,11 +12,10 @@ Scene::Scene(World& world, std::string name, int buildIndex)
 Scene::~Scene() = default;
 
 GameObject& Scene::CreateObject(std::string name) {
-  auto object = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject& ref = *object;
-  roots_.push_back(std::move(object));
-  ref.RefreshActive();
-  return ref;
+  GameObject& object = CreateHeldObject(std::move(name));
+  object.constructionHeld_ = false;
+  object.RefreshActive();
+  return object;
 }
 
 GameObject& Scene::CreateHeldObject(std::string name) {

@@ -12,11 +12,6 @@ namespace {
 
 using Slot = engine::SingletonSlot<SOReferenceProvider>;
 
-engine::Routine DelayedCall(std::function<void()> action, float delay) {
-  co_await engine::WaitSeconds(delay);
-  if (action) action();
-}
-
 }  // namespace
 
 SOReferenceProvider* SOReferenceProvider::Instance() {
@@ -74,7 +69,7 @@ std::string SOReferenceProvider::GetRandomFakeName() const {
 }
 
 void SOReferenceProvider::CallAfterDelay(std::function<void()> action, float delay) {
-  StartRoutine(DelayedCall(std::move(action), delay));
+  Invoke("CallAfterDelay", delay, std::move(action));
 }
 
 }  // namespace Kelvora::Helper
