@@ -1,7 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileAside.h"
 
 namespace engine {
 namespace {
@@ -39,26 +39,6 @@ std::optional<SettingsStore::Value> ToValue(const SettingsJson& json) {
     return value;
   }
   return std::nullopt;
-}
-
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// A name beside `file` that is not taken yet.
-std::filesystem::path CorruptName(const std::filesystem::path& file) {
-  const std::string base = file.string() + ".corrupt-" + UtcStamp();
-  std::filesystem::path candidate = base;
-  std::error_code error;
-  for (int copy = 2; std::filesystem::exists(candidate, error); ++copy) {
-    candidate = base + "-" + std::to_string(copy);
-  }
-  return candidate;
 }
 
 }  // namespace
@@ -90,18 +70,16 @@ void SettingsStore::Load() {
 }
 
 void SettingsStore::MoveCorruptFileAside(const std::string& problem) {
-  const std::filesystem::path aside = CorruptName(file_);
-  std::error_code error;
-  std::filesystem::rename(file_, aside, error);
-  if (error) {
+  const MoveAsideResult aside = MoveFileAside(file_, "corrupt");
+  if (!aside) {
     Log::Error(
         "Settings file {} is unreadable ({}) and could not be moved aside ({}); starting with "
         "empty settings",
-        file_.string(), problem, error.message());
+        file_.string(), problem, aside.error);
     return;
   }
   Log::Error("Settings file {} is unreadable ({}); moved it to {} and started with empty settings",
-             file_.string(), problem, aside.string());
+             file_.string(), problem, aside.path.string());
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {

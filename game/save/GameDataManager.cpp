@@ -1,10 +1,68 @@
 #include "game/save/GameDataManager.h"
 
+#include "engine/core/Log.h"
+#include "game/core/EventController.h"
+#include "game/save/UserDataManager.h"
+
 namespace Kelvora::Pelliq {
+namespace {
+
+std::unique_ptr<GameDataManager>& InstanceSlot() {
+  static std::unique_ptr<GameDataManager> instance;
+  return instance;
+}
+
+}  // namespace
 
 GameDataManager& GameDataManager::GetInstance() {
-  static GameDataManager instance;
-  return instance;
+  std::unique_ptr<GameDataManager>& slot = InstanceSlot();
+  if (!slot) slot.reset(new GameDataManager());
+  return *slot;
+}
+
+void GameDataManager::ResetInstance() {
+  InstanceSlot().reset();
+}
+
+GameDataManager::GameDataManager() {
+  EventController::StartListening(EventID::EVENT_GAME_OVER,
+                                  Callback::Bind(this, &GameDataManager::OnGameOver), 0);
+  EventController::StartListening(EventID::EVENT_LOAD_SCENE_REQUEST,
+                                  Callback::Bind(this, &GameDataManager::SaveData), 0);
+  EventController::StartListening(EventID::EVENT_APPLICATION_QUIT,
+                                  Callback::Bind(this, &GameDataManager::SaveData), 0);
+}
+
+GameDataManager::~GameDataManager() {
+  EventController::StopListening(EventID::EVENT_GAME_OVER,
+                                 Callback::Bind(this, &GameDataManager::OnGameOver));
+  EventController::StopListening(EventID::EVENT_LOAD_SCENE_REQUEST,
+                                 Callback::Bind(this, &GameDataManager::SaveData));
+  EventController::StopListening(EventID::EVENT_APPLICATION_QUIT,
+                                 Callback::Bind(this, &GameDataManager::SaveData));
+}
+
+void GameDataManager::UpdateWithNewDefaults(SaveSystem::UserDataBlob playerData, std::uint32_t buildVersion) {
+  while (playerData.BlobVersion < buildVersion) {
+    ++playerData.BlobVersion;
+    engine::Log::Error("Warning defaults for Blob version {} not handled as expected",
+                       playerData.BlobVersion);
+    engine::Log::Error("Defaults will be missing and may cause Null errors during gameplay");
+  }
+  playerData_ = std::move(playerData);
+}
+
+void GameDataManager::SaveData() {
+  auto& facade = SaveSystem::UserDataManager::GetInstance();
+  facade.SaveUserData(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME, playerData_);
+}
+
+void GameDataManager::OnGameOver(const std::any&) {
+  SaveData();
+}
+
+void GameDataManager::SaveData(const std::any&) {
+  SaveData();
 }
 
 }  // namespace Kelvora::Pelliq

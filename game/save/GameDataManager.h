@@ -1,21 +1,45 @@
 #pragma once
 
+#include <any>
+#include <cstdint>
+#include <memory>
+
 #include "game/save/UserDataBlob.h"
 
 namespace Kelvora::Pelliq {
 
-// Holds the one player record of the run. Every part of the game reaches the record here and
-// changes it in place.
+// Holds the one player record of the run and writes it to the save file when a match ends, a
+// scene change is requested or the application quits. Every part of the game reaches the
+// record here and changes it in place.
 class GameDataManager {
  public:
+  // The instance, created (and subscribed to the bus) on first use.
   static GameDataManager& GetInstance();
+  // Drops the instance and its subscriptions; the next GetInstance starts afresh. For tests.
+  static void ResetInstance();
+
+  ~GameDataManager();
+  GameDataManager(const GameDataManager&) = delete;
+  GameDataManager& operator=(const GameDataManager&) = delete;
 
   SaveSystem::UserDataBlob& PlayerData() { return playerData_; }
   const SaveSystem::UserDataBlob& PlayerData() const { return playerData_; }
   void SetPlayerData(SaveSystem::UserDataBlob playerData) { playerData_ = std::move(playerData); }
 
+  // Brings `playerData` up to `buildVersion` one layout version at a time and installs it. A
+  // record newer than the build is installed unchanged.
+  void UpdateWithNewDefaults(SaveSystem::UserDataBlob playerData,
+                             std::uint32_t buildVersion = SaveSystem::UserDataBlob::BUILD_BLOB_VERSION);
+
+  // Writes the record to the save file; a failure is logged by the save service.
+  void SaveData();
+
  private:
-  GameDataManager() = default;
+  GameDataManager();
+
+  void OnGameOver(const std::any& arg);
+  void SaveData(const std::any& arg);
+
   SaveSystem::UserDataBlob playerData_;
 };
 
