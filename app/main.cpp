@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   bool showcase = false;
   int frames = -1;
   std::uint64_t seed = 0;
+  std::string dataDir;
   cli.add_flag("--headless", headless,
                "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
   cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
@@ -56,7 +58,15 @@ int main(int argc, char** argv) {
   CLI::Option* seedOption =
       cli.add_option("--seed", seed, "Seed all randomness with N, so a run can be repeated exactly")
           ->type_name("N");
+  cli.add_option("--data-dir", dataDir,
+                 "Keep the player's data in DIR (default: $KELVORA_DATA_DIR, else $XDG_DATA_HOME/kelvora, "
+                 "else ~/.local/share/kelvora)")
+      ->type_name("DIR");
   CLI11_PARSE(cli, argc, argv);
+
+  // Everything that looks for the data folder asks the environment, so the option goes there
+  // before anything reads it.
+  if (!dataDir.empty()) ::setenv("KELVORA_DATA_DIR", dataDir.c_str(), 1);
 
   if (seedOption->count() > 0) {
     engine::Random::Seed(seed);

@@ -28,7 +28,14 @@ GameObject& Scene::CreateHeldObject(std::string name) {
 
 void Scene::Activate() {
   active_ = true;
-  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+  // Waking a root may move it out of the scene (an object kept across loads), so the roots are
+  // taken as they are before any of them wakes. Roots made meanwhile wake as they are made.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(roots_.size());
+  for (const auto& root : roots_) roots.emplace_back(*root);
+  for (const Ref<GameObject>& root : roots) {
+    if (root && &root->scene() == this) root->RefreshActive();
+  }
 }
 
 void Scene::DestroyAllObjects() {

@@ -6,6 +6,9 @@
 // and play records, so they are fixed.
 namespace Kelvora {
 
+// Build indices of the game's scenes.
+enum class ESceneIndex : std::int32_t { EInitScene = 1, EMainMenu = 2, EGameScene = 3 };
+
 enum class FactionType : std::int32_t { Null = 0, Player = 1, Enemy = 2 };
 
 enum class GameplayPhases : std::int32_t { PREP = 0, Build = 1, Battle = 2, GameOver = 3 };

@@ -1,13 +1,17 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/InitScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ShowcaseScene.h"
 
 namespace Kelvora {
 
 void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene", BuildInitScene);
+  scenes.RegisterScene(static_cast<int>(ESceneIndex::EMainMenu), "MainMenu", BuildMainMenuScene);
+  scenes.RegisterScene(static_cast<int>(ESceneIndex::EGameScene), "GameScene", BuildGameScene);
   scenes.RegisterScene(kShowcaseSceneIndex, "ShowcaseScene", BuildShowcaseScene);
 }
 

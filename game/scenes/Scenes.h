@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "game/core/SharedTypes.h"
 
 namespace engine {
 class SceneManager;
 }
 
 namespace Kelvora {
-
-// Build indices of the game's scenes.
-enum class ESceneIndex : std::int32_t { EInitScene = 1, EMainMenu = 2, EGameScene = 3 };
 
 // The engine showcase is not part of the game's flow, so it sits apart from the game's indices.
 inline constexpr int kShowcaseSceneIndex = 100;

@@ -114,4 +114,22 @@ TEST_F(SceneManagerTest, DontDestroyOnLoadSurvivesUnload) {
   EXPECT_TRUE(ref->activeInHierarchy());
 }
 
+// A root that moves itself to the persistent scene when it wakes (as singletons do) must not
+// keep the roots after it from waking.
+TEST_F(SceneManagerTest, RootMovedAwayWhileWakingLeavesTheOthersAwake) {
+  struct Keeper : engine::Component {
+    void Awake() override { world().scenes().DontDestroyOnLoad(gameObject()); }
+  };
+  scenes.RegisterScene(4, "Scene4", [this](engine::Scene& scene) {
+    scene.CreateObject("keeper").AddComponent<Keeper>();
+    for (const char* name : {"first", "second"})
+      scene.CreateObject(name).AddComponent<Awakened>().journal = &journal;
+  });
+  engine::Scene& scene = scenes.LoadScene(4);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.Awake", "second.Awake"}));
+  ASSERT_EQ(scene.rootCount(), 2u);
+  EXPECT_TRUE(scene.GetRoot(0).activeInHierarchy());
+  EXPECT_EQ(scenes.persistentScene().rootCount(), 1u);
+}
+
 }  // namespace

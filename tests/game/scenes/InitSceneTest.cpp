@@ -3,12 +3,29 @@
 #include "engine/core/World.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
+#include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/shell/GameInitManager.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
+template <class T>
+bool HasRootWith(const engine::Scene& scene) {
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (scene.GetRoot(i).GetComponent<T>() != nullptr) return true;
+  }
+  return false;
+}
+
 TEST(InitScene, LoadsByBuildIndexAndDrawsHeadless) {
+  kelvora_test::TempDir data;
+  kelvora_test::EnvGuard env;
+  env.Set("KELVORA_DATA_DIR", data.path().c_str());
+  Kelvora::Pelliq::GameDataManager::ResetInstance();
   engine::World world;
   auto& renderer = world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
   Kelvora::RegisterScenes(world.scenes());
@@ -17,12 +34,12 @@ TEST(InitScene, LoadsByBuildIndexAndDrawsHeadless) {
   for (int frame = 0; frame < 180; ++frame) world.Step(1.0f / 60.0f);
 
   EXPECT_GT(renderer.registeredCount(), 0u);
-  bool hasScreenTimer = false;
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    hasScreenTimer |= scene.GetRoot(i).GetComponent<Kelvora::Helper::ScreenTimer>() != nullptr;
-  }
-  EXPECT_TRUE(hasScreenTimer);
+  EXPECT_TRUE(HasRootWith<Kelvora::Helper::ScreenTimer>(scene));
+  EXPECT_TRUE(HasRootWith<Kelvora::Pelliq::GameInitManager>(scene));
+  // The registry keeps itself across scene changes, outside the init scene.
+  EXPECT_NE(Kelvora::Helper::SOReferenceProvider::Instance(), nullptr);
   EXPECT_EQ(static_cast<engine::HeadlessRenderBackend&>(renderer.backend()).frameCount(), 180);
+  Kelvora::Pelliq::GameDataManager::ResetInstance();
 }
 
 }  // namespace

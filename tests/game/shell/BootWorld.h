@@ -1,0 +1,121 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRaycaster.h"
+#include "game/core/EventController.h"
+#include "game/core/SharedTypes.h"
+#include "game/save/GameDataManager.h"
+#include "game/scenes/Scenes.h"
+#include "game/shell/GameInitManager.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/TestWorld.h"
+
+namespace kelvora_test {
+
+// Notes the shell's events in the order they are raised, while it exists.
+class ShellEventLog {
+ public:
+  ShellEventLog() {
+    Listen(EventID::EVENT_LOADING_SCREEN_FADED_IN, &ShellEventLog::OnFadedIn);
+    Listen(EventID::EVENT_LOADING_SCREEN_FADED_OUT, &ShellEventLog::OnFadedOut);
+    Listen(EventID::EVENT_APPLICATION_QUIT, &ShellEventLog::OnQuit);
+  }
+  ~ShellEventLog() {
+    for (const auto& [event, method] : listened_)
+      EventController::StopListening(event, Callback::Bind(this, method));
+  }
+  ShellEventLog(const ShellEventLog&) = delete;
+  ShellEventLog& operator=(const ShellEventLog&) = delete;
+
+  int Count(const std::string& name) const {
+    int count = 0;
+    for (const std::string& entry : entries) count += entry == name ? 1 : 0;
+    return count;
+  }
+
+  std::vector<std::string> entries;
+  // Runs as each event is noted, for checks at that very moment.
+  std::function<void(const std::string&)> onEvent;
+
+ private:
+  using Method = void (ShellEventLog::*)(const std::any&);
+  void Listen(EventID event, Method method) {
+    EventController::StartListening(event, Callback::Bind(this, method), 0);
+    listened_.emplace_back(event, method);
+  }
+  void Note(std::string name, const std::any& arg) {
+    if (arg.has_value()) name += " (with an argument)";
+    entries.push_back(name);
+    if (onEvent) onEvent(name);
+  }
+  void OnFadedIn(const std::any& arg) { Note("faded in", arg); }
+  void OnFadedOut(const std::any& arg) { Note("faded out", arg); }
+  void OnQuit(const std::any& arg) { Note("quit", arg); }
+
+  std::vector<std::pair<EventID, Method>> listened_;
+};
+
+// A world set up like the application's (renderer with a headless backend, touch input, the
+// interface raycaster), with the game's scenes registered and the data folder in a temporary
+// folder. Boot() loads the init scene in place of the harness' own scene.
+struct BootWorld {
+  BootWorld() : input(test.world()) {
+    env.Set("KELVORA_DATA_DIR", data.path().c_str());
+    Kelvora::Pelliq::GameDataManager::ResetInstance();
+    engine::World& world = test.world();
+    world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
+    world.AddSubsystem<engine::UiRaycaster>();
+    Kelvora::RegisterScenes(world.scenes());
+  }
+  ~BootWorld() { Kelvora::Pelliq::GameDataManager::ResetInstance(); }
+
+  engine::SceneManager& scenes() { return test.world().scenes(); }
+
+  // Loads the init scene alone; the boot starts with its first frame.
+  engine::Scene& LoadInitScene() {
+    return scenes().LoadScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene),
+                              engine::LoadSceneMode::Single);
+  }
+  // Loads the init scene and steps until the loading screen has uncovered the menu.
+  void Boot() {
+    LoadInitScene();
+    StepUntilFadedOut();
+  }
+  void StepUntilFadedOut() {
+    const int before = events.Count("faded out");
+    ASSERT_GT(test.StepUntil([&] { return events.Count("faded out") > before; }, 600), 0)
+        << "the loading screen never uncovered";
+  }
+
+  Kelvora::Pelliq::GameInitManager& manager() {
+    engine::Scene* init = scenes().FindByBuildIndex(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
+    for (std::size_t i = 0; init != nullptr && i < init->rootCount(); ++i) {
+      if (auto* found = init->GetRoot(i).GetComponent<Kelvora::Pelliq::GameInitManager>()) return *found;
+    }
+    throw std::logic_error("the init scene has no GameInitManager");
+  }
+  bool IsLoaded(Kelvora::ESceneIndex index) {
+    return scenes().FindByBuildIndex(static_cast<int>(index)) != nullptr;
+  }
+
+  static void Request(Kelvora::ESceneIndex index) {
+    EventController::TriggerEvent(EventID::EVENT_LOAD_SCENE_REQUEST, std::any(index));
+  }
+
+  TempDir data;
+  EnvGuard env;
+  ShellEventLog events;
+  TestWorld test;
+  engine::InputScript input;  // adds the touch input
+};
+
+}  // namespace kelvora_test
