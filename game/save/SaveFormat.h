@@ -35,10 +35,8 @@ concept PlainRecord = requires(const T& record, std::string_view text) {
   { SaveFormat<T>::Read(text) } -> std::same_as<T>;
 };
 
-// The JSON of data assets: keys in the order the asset writes them, 32-bit decimals in their own
-// shortest form.
-using AssetJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+// The JSON of data assets: nlohmann's own, so the library's conversion macros work for them.
+using AssetJson = nlohmann::json;
 
 // A data asset is any authored content type with a JSON conversion (to_json / from_json found by
 // argument-dependent lookup, for instance through NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE).

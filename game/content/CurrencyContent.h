@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/SharedTypes.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Kelvora::Pelliq {
+class CurrencyManager;
+}
+
+namespace Kelvora::Content {
+
+// One authored currency.
+struct CurrencyEntry {
+  CurrencyType Type = CurrencyType::NONE;
+  // The balance a new player starts with; for coins, also the balance every match starts with.
+  std::int64_t StartingAmount = 0;
+  // The name of a sprite in the sprite atlas.
+  std::string Icon;
+};
+
+// The currencies in use, in authored order, each type at most once.
+struct CurrencyContent {
+  std::vector<CurrencyEntry> Currencies;
+};
+
+// {"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 15, "icon": "coin"}, ...]}
+// Faults (unknown or repeated type, a starting amount that is missing, negative or not a whole
+// number, a missing or empty icon) throw ContentError.
+CurrencyContent LoadCurrencyContent(const std::filesystem::path& file);
+
+// Adds the currency registry to `object`, set up with one currency per entry, its starting
+// amount and its icon.
+Pelliq::CurrencyManager& AddCurrencyManager(engine::GameObject& object, const CurrencyContent& content);
+
+}  // namespace Kelvora::Content

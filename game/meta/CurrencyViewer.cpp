@@ -1,0 +1,34 @@
+#include "game/meta/CurrencyViewer.h"
+
+#include "game/core/EventController.h"
+#include "game/core/Utilities.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/meta/CurrencyUpdateData.h"
+
+namespace Kelvora::Pelliq {
+
+void CurrencyViewer::OnEnable() {
+  EventController::StartListening(EventID::EVENT_CURRENCY_UPDATED,
+                                  Callback::Bind(this, &CurrencyViewer::OnCurrencyUpdated), 0);
+  // Without a registry (a screen shown on its own) the label keeps its authored text.
+  if (const CurrencyManager* registry = CurrencyManager::Instance())
+    Show(registry->GetCurrencyCount(currencyType));
+}
+
+void CurrencyViewer::OnDisable() {
+  EventController::StopListening(EventID::EVENT_CURRENCY_UPDATED,
+                                 Callback::Bind(this, &CurrencyViewer::OnCurrencyUpdated));
+}
+
+void CurrencyViewer::OnCurrencyUpdated(const std::any& arg) {
+  const auto* update = std::any_cast<CurrencyUpdateData>(&arg);
+  if (update == nullptr || update->Type != currencyType) return;
+  Show(update->CurrentValue);
+}
+
+void CurrencyViewer::Show(std::int64_t value) {
+  if (engine::FeedbackPlayer* feedback = feedbackOnCurrencyChange.get()) feedback->Play();
+  if (engine::ui::Text* label = currencyText.get()) label->text = Utilities::FormatLargeCurrency(value, "");
+}
+
+}  // namespace Kelvora::Pelliq
