@@ -33,7 +33,11 @@ void PlayerDataService::InstallLoadedRecord() {
   try {
     UserDataManager::GetInstance().RefreshUserData<UserDataBlob>(
         UserDataManager::DEFAULT_SAVE_FILENAME, [&](std::optional<UserDataBlob> loaded) {
-          if (!loaded) return StartNewRecord();
+          if (!loaded) {
+            engine::Log::Info("No save file yet; starting a new player record");
+            return StartNewRecord();
+          }
+          engine::Log::Info("Player record loaded from the save file");
           if (loaded->BlobVersion < UserDataBlob::BUILD_BLOB_VERSION) {
             data.UpdateWithNewDefaults(std::move(*loaded));
           } else {

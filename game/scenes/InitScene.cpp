@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/ContentFiles.h"
 #include "game/content/ConfigLoader.h"
+#include "game/content/CurrencyContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/opponent/NameReader.h"
@@ -20,10 +21,14 @@ void BuildInitScene(engine::Scene& scene) {
 
   // Read first: a bad file stops the boot before anything is made.
   Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
+  const Content::CurrencyContent currencies =
+      Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(settings));
   registry.SetFakeNameReader(&registryObject.AddComponent<Drovane::NameReader>());
+
+  Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), currencies);
 
   const Shell::LoadingScreen screen = Shell::BuildLoadingScreen(scene);
   auto& boot = scene.CreateObject("GameInitManager").AddComponent<Pelliq::GameInitManager>();

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <array>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,6 +13,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
+#include "game/meta/Currency.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/meta/CurrencyViewer.h"
 #include "game/scenes/ShellUi.h"
 #include "game/scenes/TitleCard.h"
 
@@ -29,10 +33,36 @@ constexpr float kTopBarRule = 4.0f;
 constexpr float kTopBarInset = 48.0f;
 constexpr float kCurrencyBarWidth = 520.0f;
 constexpr float kCurrencyBarHeight = 96.0f;
+constexpr float kBalanceGap = 16.0f;
+constexpr float kBalanceIconInset = 18.0f;
 
 constexpr CanvasRect kTagline{0.0f, 960.0f, engine::kCanvasWidth, 70.0f};
 constexpr CanvasRect kPlayButton{220.0f, 1240.0f, 640.0f, 190.0f};
 constexpr CanvasRect kHint{0.0f, 1470.0f, engine::kCanvasWidth, 60.0f};
+
+// A balance chip: the currency's icon and its balance, kept up to date by a viewer.
+void AddBalance(engine::ui::RectTransform& bar, CurrencyType type, CanvasRect rect) {
+  engine::ui::RectTransform& chip =
+      AddElement(bar.gameObject(), std::string(Pelliq::CurrencyTypeName(type)), rect);
+  chip.gameObject().AddComponent<engine::ui::Image>().SetColor(kBarTrack);
+
+  engine::ui::RectTransform& icon =
+      AddElement(chip.gameObject(), "Icon",
+                 {kBalanceIconInset, kBalanceIconInset, rect.height - 2 * kBalanceIconInset,
+                  rect.height - 2 * kBalanceIconInset});
+  auto& iconImage = icon.gameObject().AddComponent<engine::ui::Image>();
+  if (auto* currencies = Pelliq::CurrencyManager::Instance())
+    iconImage.sprite = currencies->GetIconForCurrency(type);
+  iconImage.SetColor(type == CurrencyType::CURRENCY_COIN ? kAmber : kTeal);
+  iconImage.raycastTarget = false;
+
+  const float textLeft = rect.height;
+  engine::ui::RectTransform& amount = AddElement(
+      chip.gameObject(), "Amount", {textLeft, 0.0f, rect.width - textLeft - kBalanceIconInset, rect.height});
+  auto& viewer = amount.gameObject().AddComponent<Pelliq::CurrencyViewer>();
+  viewer.currencyType = type;
+  viewer.currencyText = &AddLabel(amount, "0", 48.0f, kTitle, true, engine::ui::HorizontalAlignment::Right);
+}
 
 void BuildTopBar(engine::GameObject& canvas) {
   engine::ui::RectTransform& bar =
@@ -48,11 +78,15 @@ void BuildTopBar(engine::GameObject& canvas) {
       AddElement(bar.gameObject(), "Deck Name", {kTopBarInset, 0.0f, 420.0f, kTopBarHeight - kTopBarRule});
   AddLabel(name, "COMMAND DECK", 40.0f, kTeal, true, engine::ui::HorizontalAlignment::Left);
 
-  // The coin and gem balances go here, right-aligned in the bar.
-  AddElement(
+  // The coin and gem balances, right-aligned in the bar.
+  engine::ui::RectTransform& balances = AddElement(
       bar.gameObject(), kCurrencyBarName,
       {engine::kCanvasWidth - kTopBarInset - kCurrencyBarWidth,
        (kTopBarHeight - kTopBarRule - kCurrencyBarHeight) / 2.0f, kCurrencyBarWidth, kCurrencyBarHeight});
+  const float slotWidth = kCurrencyBarWidth / 2.0f;
+  AddBalance(balances, CurrencyType::CURRENCY_COIN,
+             {0.0f, 0.0f, slotWidth - kBalanceGap, kCurrencyBarHeight});
+  AddBalance(balances, CurrencyType::CURRENCY_GEMS, {slotWidth, 0.0f, slotWidth, kCurrencyBarHeight});
 }
 
 }  // namespace

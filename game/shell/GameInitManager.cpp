@@ -13,6 +13,7 @@
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/save/JsonDataService.h"
 #include "game/save/PlayerDataService.h"
 #include "game/save/ScriptableSaveService.h"
@@ -122,7 +123,12 @@ void GameInitManager::InstallSaveServices() {
 void GameInitManager::BuildBootQueue() {
   // The player record comes first: everything after it reads the record.
   AddToLoadingQueue(std::make_shared<PlayerDataService>());
-  // The currency registry's step belongs here, between the record and the menu that shows it.
+  // The balances come from the record and must be there before the menu shows them.
+  if (CurrencyManager* currencies = CurrencyManager::Instance()) {
+    AddToLoadingQueue(*currencies);
+  } else {
+    engine::Log::Error("GameInitManager: no CurrencyManager is loaded; its boot step is left out");
+  }
   AddToLoadingQueue(std::make_shared<MenuSceneLoader>(
       world().scenes(), static_cast<int>(ESceneIndex::EMainMenu), true, engine::LoadSceneMode::Additive));
   if (Helper::SOReferenceProvider* registry = Helper::SOReferenceProvider::Instance()) {

@@ -7,11 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/support/Files.h"
 
 #include "tests/support/TestWorld.h"
 
@@ -25,12 +26,8 @@ using Kelvora::SaveSystem::LocalDataFromJson;
 using Kelvora::SaveSystem::ToJson;
 using Kelvora::SaveSystem::UserDataBlob;
 using Kelvora::SaveSystem::UserDataFromJson;
+using kelvora_test::ReadBytes;
 using nlohmann::ordered_json;
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 UserDataBlob FilledRecord() {
   UserDataBlob blob;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,19 +15,10 @@
 #include "game/save/ScriptableSaveService.h"
 #include "game/save/UserDataManager.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
 namespace kelvora_test {
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Number of error lines that begin with `prefix`.
 inline int ErrorsStartingWith(const engine::LogCapture& log, std::string_view prefix) {

@@ -12,17 +12,21 @@
 #include "engine/ui/Slider.h"
 #include "game/core/ILoadingEvent.h"
 #include "game/core/SOReferenceProvider.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/save/BlobJson.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/shell/MenuSceneLoader.h"
 #include "tests/game/shell/BootWorld.h"
+#include "tests/support/Files.h"
 
 namespace {
 
 using Kelvora::ESceneIndex;
 using kelvora_test::BootWorld;
 
-// The boot's own steps: the player record, the menu scene and the configuration registry.
-constexpr int kBootSteps = 3;
+// The boot's own steps: the player record, the currencies, the menu scene and the configuration
+// registry.
+constexpr int kBootSteps = 4;
 
 // A loading step that notes when it runs and completes at once.
 class ProbeStep final : public Kelvora::ILoadingEvent {
@@ -47,6 +51,12 @@ struct WakeProbe : engine::Component {
   void Awake() override { onAwake(); }
 };
 
+// The coin balance, or -1 before the currency registry exists.
+long long Coins() {
+  auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance();
+  return currencies != nullptr ? currencies->GetCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN) : -1;
+}
+
 bool RegistryRan() {
   auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
   return registry != nullptr && registry->Progress() == 1.0f;
@@ -61,8 +71,8 @@ TEST(GameInitManagerBoot, RunsTheStepsInOrderBehindTheLoadingScreen) {
       static_cast<int>(ESceneIndex::EMainMenu), "MainMenu", [&](engine::Scene& scene) {
         Kelvora::BuildMainMenuScene(scene);
         scene.CreateObject("Probe").AddComponent<WakeProbe>().onAwake = [&] {
-          journal.push_back(fmt::format("menu awake; record saved: {}; registry ran: {}",
-                                        std::filesystem::exists(saveFile), RegistryRan()));
+          journal.push_back(fmt::format("menu awake; record saved: {}; coins: {}; registry ran: {}",
+                                        std::filesystem::exists(saveFile), Coins(), RegistryRan()));
         };
       });
   boot.test.world().SetTargetFrameRate(30);
@@ -80,9 +90,9 @@ TEST(GameInitManagerBoot, RunsTheStepsInOrderBehindTheLoadingScreen) {
   }));
   boot.StepUntilFadedOut();
 
-  EXPECT_EQ(journal,
-            (std::vector<std::string>{"faded in", "menu awake; record saved: true; registry ran: false",
-                                      "probe; registry ran: true; menu loaded: true", "faded out"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{
+                         "faded in", "menu awake; record saved: true; coins: 15; registry ran: false",
+                         "probe; registry ran: true; menu loaded: true", "faded out"}));
   EXPECT_FLOAT_EQ(manager.totalProgress(), kBootSteps + 1.0f);
   EXPECT_FLOAT_EQ(manager.progress(), manager.totalProgress());
   EXPECT_EQ(manager.activeEvent(), nullptr);
@@ -198,20 +208,44 @@ TEST(GameInitManagerUpdate, StopsTwoFramesAfterALoadAndWaitsForTheNextClosing) {
   finishLoad();
 }
 
-TEST(GameInitManagerQuit, RaisesApplicationQuitWhenAHeadlessRunEnds) {
+// Two headless runs of the real application over one data folder: the first creates the save
+// file and raises the quit event at its end, the second boots from what the first left.
+TEST(GameInitManagerQuit, AHeadlessRunSavesOnQuitAndTheNextRunLoadsThatRecord) {
   kelvora_test::TempDir data;
   kelvora_test::EnvGuard env;
   env.Set("KELVORA_DATA_DIR", data.path().c_str());
-  kelvora_test::ShellEventLog events;
-  engine::ApplicationOptions options;
-  options.headless = true;
-  engine::Application app(options);
-  Kelvora::RegisterScenes(app.world().scenes());
-  app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
+  const std::filesystem::path saveFile = data.path() / "user-data.json";
+  const auto run = [](const std::function<void()>& afterRun) {
+    Kelvora::Pelliq::GameDataManager::ResetInstance();
+    kelvora_test::ShellEventLog events;
+    engine::ApplicationOptions options;
+    options.headless = true;
+    engine::Application app(options);
+    Kelvora::RegisterScenes(app.world().scenes());
+    app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
+    ASSERT_EQ(app.Run(120), 0);
+    EXPECT_EQ(events.entries, (std::vector<std::string>{"faded in", "faded out", "quit"}));
+    EXPECT_NE(app.world().scenes().FindByBuildIndex(static_cast<int>(ESceneIndex::EMainMenu)), nullptr);
+    afterRun();
+  };
 
-  ASSERT_EQ(app.Run(120), 0);
-  EXPECT_EQ(events.entries, (std::vector<std::string>{"faded in", "faded out", "quit"}));
-  EXPECT_NE(app.world().scenes().FindByBuildIndex(static_cast<int>(ESceneIndex::EMainMenu)), nullptr);
+  run([&] { ASSERT_TRUE(std::filesystem::exists(saveFile)); });
+  Kelvora::SaveSystem::UserDataBlob played =
+      Kelvora::SaveSystem::UserDataFromJson(kelvora_test::ReadBytes(saveFile));
+  EXPECT_EQ(played.Currencies, (std::vector<std::int64_t>{15, 0, 0}));
+  played.BattleCount = 7;
+  played.Currencies = {40, 0, 120};
+  kelvora_test::WriteBytes(saveFile, Kelvora::SaveSystem::ToJson(played));
+
+  run([&] {
+    const auto& record = Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
+    EXPECT_EQ(record.BattleCount, 7);
+    EXPECT_EQ(record.Currencies, (std::vector<std::int64_t>{40, 0, 120}));
+  });
+  EXPECT_EQ(
+      Kelvora::SaveSystem::ToJson(Kelvora::SaveSystem::UserDataFromJson(kelvora_test::ReadBytes(saveFile))),
+      Kelvora::SaveSystem::ToJson(played));
+  Kelvora::Pelliq::GameDataManager::ResetInstance();
 }
 
 }  // namespace
