@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Window test of the engine showcase: runs it in a real window on a virtual X display, takes a
-# screenshot and checks that the picture is not blank and that known places have their colours.
+# Window test: runs the game in a real window on a virtual X display, takes a screenshot and
+# checks that the picture is not blank and that known places have their colours.
 #
-#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER]
+#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER] [showcase|menu]
 #
+# "showcase" (the default) shows the engine showcase; "menu" starts the game as a player does,
+# through the boot and its loading screen, with a fresh data folder, and waits for the main menu.
 # The binary defaults to build/app/kelvora and the folder to build/window-test (both under the
-# repository); the screenshot stays there as showcase.png. Exits 0 when every check passes, 1
+# repository); the screenshot stays there as <mode>.png. Exits 0 when every check passes, 1
 # when one fails, and 77 (skipped) when the tools it needs are missing.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 binary="${1:-$repo/build/app/kelvora}"
 out="${2:-$repo/build/window-test}"
-shot="$out/showcase.png"
+mode="${3:-showcase}"
+shot="$out/$mode.png"
 frames=240
 screen_width=720
 screen_height=1280
@@ -31,7 +34,15 @@ for tool in xvfb-run import convert; do
 done
 [ -x "$binary" ] || fail "no kelvora binary at $binary (build it first)"
 mkdir -p "$out"
-rm -f "$shot" "$out/geometry" "$out/kelvora.log"
+rm -f "$shot" "$out/$mode.geometry" "$out/$mode.log"
+case "$mode" in
+  showcase) arguments=(--showcase) ;;
+  menu)
+    rm -rf "$out/menu-data"
+    arguments=(--data-dir "$out/menu-data")
+    ;;
+  *) fail "unknown mode $mode (showcase or menu)" ;;
+esac
 
 # No sound card is needed; the audio device is SDL's silent one.
 export SDL_AUDIODRIVER=dummy
@@ -39,11 +50,12 @@ export SDL_AUDIODRIVER=dummy
 # leaks of our own code are checked by the headless tests, so leak reports are off here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Runs inside the virtual display: starts the showcase, waits for its window, lets it draw for a
+# Runs inside the virtual display: starts the game, waits for its window, lets it draw for a
 # moment, takes the screenshot while it still runs and notes where the window is.
 run_on_display() {
-  local binary=$1 out=$2 frames=$3
-  "$binary" --showcase --frames "$frames" >"$out/kelvora.log" 2>&1 &
+  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5
+  shift 5
+  "$binary" "$@" --frames "$frames" >"$log" 2>&1 &
   local pid=$!
   local found=0
   for _ in $(seq 1 100); do
@@ -55,10 +67,11 @@ run_on_display() {
     sleep 0.05
   done
   if [ "$found" = 1 ]; then
-    sleep 1.5
+    # Long enough for the boot's loading screen to have come and gone.
+    sleep 2
     if kill -0 "$pid" 2>/dev/null; then
-      import -window root "$out/showcase.png"
-      xwininfo -name Kelvora >"$out/geometry" 2>/dev/null || true
+      import -window root "$shot"
+      xwininfo -name Kelvora >"$geometry" 2>/dev/null || true
     fi
   fi
   wait "$pid"
@@ -67,8 +80,8 @@ run_on_display() {
 status=0
 # xvfb-run is a sh script, which drops exported bash functions, so the function goes as text.
 xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" \
-  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out" "$frames" || status=$?
-[ "$status" = 0 ] || fail "kelvora exited with status $status; its output: $(cat "$out/kelvora.log" 2>/dev/null)"
+  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "${arguments[@]}" || status=$?
+[ "$status" = 0 ] || fail "kelvora exited with status $status; its output: $(cat "$out/$mode.log" 2>/dev/null)"
 [ -s "$shot" ] || fail "no screenshot was taken (the window never showed, or closed too soon)"
 
 # Where the window lies on the screen; without xwininfo, SDL centres it on an empty display.
@@ -76,11 +89,11 @@ window_x=$(((screen_width - 540) / 2))
 window_y=$(((screen_height - 960) / 2))
 window_width=540
 window_height=960
-if [ -s "$out/geometry" ]; then
-  window_x=$(awk '/Absolute upper-left X/ {print $NF}' "$out/geometry")
-  window_y=$(awk '/Absolute upper-left Y/ {print $NF}' "$out/geometry")
-  window_width=$(awk '/Width:/ {print $NF}' "$out/geometry")
-  window_height=$(awk '/Height:/ {print $NF}' "$out/geometry")
+if [ -s "$out/$mode.geometry" ]; then
+  window_x=$(awk '/Absolute upper-left X/ {print $NF}' "$out/$mode.geometry")
+  window_y=$(awk '/Absolute upper-left Y/ {print $NF}' "$out/$mode.geometry")
+  window_width=$(awk '/Width:/ {print $NF}' "$out/$mode.geometry")
+  window_height=$(awk '/Height:/ {print $NF}' "$out/$mode.geometry")
 fi
 
 # The 1080 x 1920 canvas is letterboxed into the window: a uniform scale, centred.
@@ -137,24 +150,45 @@ check_above() {  # name, crop geometry, ImageMagick format giving one number, th
 
 window_crop="${window_width}x${window_height}+${window_x}+${window_y}"
 check_above "the window is not blank" "$window_crop" '%[fx:standard_deviation]' 0.05
-# Light text in the title's rectangle: the share of its pixels brighter than 70% grey.
-title_share=$(convert "$shot" -crop "$(geometry 40 36 740 80)" +repage -colorspace Gray -threshold 70% \
-  -format '%[fx:mean]' info:)
-if awk -v v="$title_share" 'BEGIN { exit !(v > 0.05) }'; then
-  echo "ok: the title has light pixels ($title_share of its area)"
-else
-  echo "FAIL: the title area has too few light pixels ($title_share)" >&2
-  failures=$((failures + 1))
-fi
 
-# Places whose colours come from the showcase's content (palette and sprite tints).
-check_colour "the background near the top left corner" 6 6 20 20 "#060B18" 0.03
-check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
-check_colour "the sprite atlas panel" 52 700 24 24 "#0E1830" 0.03
-check_colour "the selected tab" 56 196 24 16 "#2EC4B6" 0.06
-check_colour "the centre of the square sprite" 115 472 16 16 "#4CC9F0" 0.06
-check_colour "the centre of the circle sprite" 449 472 16 16 "#FFB347" 0.06
-check_colour "the play feedback button" 80 1796 24 16 "#FFB347" 0.06
+# The share of a canvas rectangle's pixels brighter than 70% grey: light text is there.
+check_light_text() {  # name, canvas x y w h, minimum share
+  local share
+  share=$(convert "$shot" -crop "$(geometry "$2" "$3" "$4" "$5")" +repage -colorspace Gray -threshold 70% \
+    -format '%[fx:mean]' info:)
+  if awk -v v="$share" -v t="$6" 'BEGIN { exit !(v > t) }'; then
+    echo "ok: $1 has light pixels ($share of its area)"
+  else
+    echo "FAIL: $1 has too few light pixels ($share)" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+case "$mode" in
+  showcase)
+    check_light_text "the title" 40 36 740 80 0.05
+    # Places whose colours come from the showcase's content (palette and sprite tints).
+    check_colour "the background near the top left corner" 6 6 20 20 "#060B18" 0.03
+    check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+    check_colour "the sprite atlas panel" 52 700 24 24 "#0E1830" 0.03
+    check_colour "the selected tab" 56 196 24 16 "#2EC4B6" 0.06
+    check_colour "the centre of the square sprite" 115 472 16 16 "#4CC9F0" 0.06
+    check_colour "the centre of the circle sprite" 449 472 16 16 "#FFB347" 0.06
+    check_colour "the play feedback button" 80 1796 24 16 "#FFB347" 0.06
+    ;;
+  menu)
+    # The loading screen has gone: the menu's own places show, and its save file was written.
+    check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+    check_colour "the left end of the PLAY button" 236 1256 40 40 "#FFB347" 0.06
+    check_colour "the centre of the emblem" 530 490 20 20 "#FFB347" 0.08
+    check_light_text "the tagline" 300 975 480 40 0.05
+    check_light_text "the coin balance" 660 40 100 60 0.05
+    [ -s "$out/menu-data/user-data.json" ] || {
+      echo "FAIL: the boot wrote no save file in $out/menu-data" >&2
+      failures=$((failures + 1))
+    }
+    ;;
+esac
 
 [ "$failures" = 0 ] || fail "$failures check(s) failed; the screenshot is $shot"
 echo "window test passed; the screenshot is $shot"

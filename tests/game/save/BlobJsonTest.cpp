@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "tests/support/Files.h"
-
 #include "tests/support/TestWorld.h"
 
 namespace {
