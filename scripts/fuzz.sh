@@ -23,4 +23,4 @@ mkdir -p "$build/corpus"
 cp -n "$root"/fuzz/seeds/* "$build/corpus/" 2>/dev/null || true
 cd "$build"
 # The loader logs every bad input; its output is closed so that only the fuzzer's report shows.
-./record_loader_fuzz -max_total_time="$seconds" -close_fd_mask=3 -print_final_stats=1 corpus
+./record_loader_fuzz -max_total_time="$seconds" -close_fd_mask=3 -print_funcs=0 -print_final_stats=1 corpus
