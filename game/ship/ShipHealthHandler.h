@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Signal.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/ui/FillBar.h"
+#include "game/core/SharedTypes.h"
+
+// The one damage-taking component: every mothership and every drone carries one. Hit points, a
+// shield that absorbs damage first (motherships), damage and heal numbers, pooled hit and
+// destruction effects, health and shield bars, and notices to the owner.
+class ShipHealthHandler : public engine::Component {
+ public:
+  // Authored references; any may be empty.
+  engine::Ref<engine::ui::FillBar> healthBar;
+  engine::Ref<engine::ui::FillBar> shieldBar;
+  engine::Ref<engine::GameObject> shieldContainer;
+  engine::Ref<engine::GameObject> shieldVisualizer;
+  const engine::Prefab<engine::GameObject>* fx_onHit = nullptr;
+  const engine::Prefab<engine::GameObject>* fx_onDestroy = nullptr;
+  engine::Ref<engine::FeedbackPlayer> Feedback_OnDestroy;
+  engine::Ref<engine::FeedbackPlayer> Feedback_OnHit;
+  float fxDespawnDelay = 1.0f;
+  bool showFloatingDmg = true;
+
+  // Notices to the owner.
+  engine::Signal<> OnDamageTaken;
+  engine::Signal<> OnShipDestroyed;
+  engine::Signal<float> OnShipDisabled;
+
+  Kelvora::FactionType Faction() const { return faction_; }
+  float MaxHealth() const { return maxHealth_; }
+  void SetMaxHealth(float value) { maxHealth_ = value; }
+  float CurrentHealth() const { return currentHealth_; }
+  void SetCurrentHealth(float value) { currentHealth_ = value; }
+  float CurrentShield() const { return currentShieldValue_; }
+  float MaxShield() const { return maxShield_; }
+  float HealthMultiplier() const { return healthMultiplier_; }
+
+  // The owner writes the base maximum first; Init multiplies it and fills the hull.
+  void Init(Kelvora::FactionType faction, float healthMultiplier);
+  void ResetHealth(float multiplier);
+  void TakeDamage(float damage, engine::Vec3 pos, float disableTimer);
+  void Heal(float amount);
+  void AddShield(float value);
+  void ResetShield();
+
+ private:
+  Kelvora::FactionType faction_ = Kelvora::FactionType::Null;
+  float maxHealth_ = 0.0f;
+  float currentHealth_ = 0.0f;
+  float healthMultiplier_ = 1.0f;
+  float currentShieldValue_ = 0.0f;
+  float maxShield_ = 0.0f;
+};
