@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
-#include "engine/core/GameObject.h"
 #include "game/core/DerivativeValue.h"
 #include "game/core/SharedTypes.h"
 
