@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "game/core/DerivativeValue.h"
+
+namespace Kelvora::Content {
+
+// A rectangle of cells sold as one lock panel.
+struct UnlockerGroup {
+  int row = 0;
+  int column = 0;
+  int rows = 1;
+  int columns = 1;
+  float price = 0.0f;
+};
+
+// One mothership as authored: its grid, its hull and the locked parts of the grid.
+struct ShipLayout {
+  int rows = 0;
+  int columns = 0;
+  float cellSize = 1.0f;
+  DerivativeValue MaxHP;
+  std::vector<UnlockerGroup> unlockers;
+};
+
+struct ShipContent {
+  ShipLayout player;
+  ShipLayout enemy;
+};
+
+// A lock panel finds its cells through one overlap query that keeps at most this many.
+inline constexpr int kMaxCellsPerUnlocker = 10;
+
+// Reads content/ships.json. Faults (a missing or mistyped field, a grid without cells, an
+// unlocker outside the grid, over more than kMaxCellsPerUnlocker cells or over another
+// unlocker's cells) throw engine::ContentError naming the file and the field.
+ShipContent LoadShipContent(const std::filesystem::path& file);
+
+}  // namespace Kelvora::Content

@@ -1,0 +1,94 @@
+#include "game/content/ShipContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/storage/ContentFiles.h"
+#include "engine/storage/JsonReader.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::ContentError;
+using Kelvora::Content::LoadShipContent;
+
+TEST(ShipContent, ShippedShipsHaveFullGridsAndAPlayerSideToUnlock) {
+  const Kelvora::Content::ShipContent ships = LoadShipContent(engine::ContentRoot() / "ships.json");
+  EXPECT_EQ(ships.player.rows, 6);
+  EXPECT_EQ(ships.player.columns, 8);
+  EXPECT_FALSE(ships.player.unlockers.empty());
+  // Nothing unlocks cells for the opponent, so its grid starts open.
+  EXPECT_TRUE(ships.enemy.unlockers.empty());
+  EXPECT_GE(ships.player.MaxHP.GetValueByLevel(1, true), 1.0f);
+}
+
+TEST(ShipContent, FaultsNameTheFileAndTheField) {
+  const std::string ship = R"("grid": {"rows": 2, "columns": 3, "cellSize": 1},
+                              "MaxHP": {"BaseValue": 100, "CommonDiff": 0, "calcType": "Linear"})";
+  const auto withPlayer = [&](const std::string& player) {
+    return "{\"player\": " + player + ", \"enemy\": {" + ship + "}}";
+  };
+  const auto withUnlockers = [&](const std::string& unlockers) {
+    return withPlayer("{" + ship + ", \"unlockers\": [" + unlockers + "]}");
+  };
+  struct Case {
+    std::string text;
+    const char* path;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"[]", "/", "expected an object"},
+      {"{\"enemy\": {" + ship + "}}", "/player", "missing field"},
+      {withPlayer(R"({"grid": {"rows": 0, "columns": 3, "cellSize": 1}})"), "/player/grid/rows",
+       "must be at least 1"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 3, "cellSize": 0}})"), "/player/grid/cellSize",
+       "must be greater than 0"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 3, "cellSize": 1}})"), "/player/MaxHP", "missing field"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 3, "cellSize": 1},
+                     "MaxHP": {"BaseValue": 0, "CommonDiff": 0, "calcType": "Linear"}})"),
+       "/player/MaxHP", "gives fewer than 1 hit point"},
+      {withUnlockers(R"({"row": 1, "column": 1, "rows": 1, "columns": 3, "price": 5})"),
+       "/player/unlockers/0", "cells 1..1 x 1..3 lie outside the 2 x 3 grid"},
+      {withUnlockers(R"({"row": 0, "column": 0, "rows": 1, "columns": 1, "price": -1})"),
+       "/player/unlockers/0/price", "must not be negative"},
+      {withUnlockers(R"({"row": 0, "column": 0, "rows": 1, "columns": 2, "price": 5},
+                        {"row": 0, "column": 1, "rows": 2, "columns": 1, "price": 5})"),
+       "/player/unlockers/1", "cell (0, 1) is already under another unlocker"},
+      {withUnlockers(R"({"row": 0, "column": 0, "price": 5})"), "/player/unlockers/0/rows", "missing field"},
+  };
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "ships.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kelvora_test::WriteBytes(file, c.text);
+    try {
+      LoadShipContent(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), file.string());
+      EXPECT_EQ(e.path(), c.path);
+      EXPECT_TRUE(e.problem().starts_with(c.problem)) << e.problem();
+    }
+  }
+}
+
+TEST(ShipContent, AnUnlockerCoversAtMostTenCells) {
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "ships.json";
+  const std::string grid = R"("grid": {"rows": 4, "columns": 4, "cellSize": 1},
+                              "MaxHP": {"BaseValue": 100, "CommonDiff": 0, "calcType": "Linear"})";
+  kelvora_test::WriteBytes(
+      file, "{\"enemy\": {" + grid + "}, \"player\": {" + grid +
+                R"(, "unlockers": [{"row": 0, "column": 0, "rows": 3, "columns": 4, "price": 1}]}})");
+  try {
+    LoadShipContent(file);
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.path(), "/player/unlockers/0");
+    EXPECT_EQ(e.problem(), "covers 12 cells; an unlocker covers at most 10");
+  }
+}
+
+}  // namespace
