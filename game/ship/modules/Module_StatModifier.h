@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/ship/modules/BaseModule.h"
+#include "game/ship/modules/StatType.h"
+
+namespace Kelvora::Drovane::Gameplay {
+
+// Passive: never cycles. At battle start the mothership adds its bonus to the multiplier named
+// by Type.
+class Module_StatModifier : public BaseModule {
+ public:
+  explicit Module_StatModifier(StatType type = StatType::DamageMultiplier) : type_(type) {}
+
+  StatType Type() const { return type_; }
+
+  // Stops the cycle and puts the meta-level base (the record's for the player, the preset one
+  // for the enemy) under StatValue.
+  void Init(Kelvora::FactionType faction, int shapeID, int level) override;
+
+  // Bonus at the module's level, for the mothership.
+  float GetValue(bool roundToInt) const { return StatValue.GetValueByLevel(Level(), roundToInt); }
+  // Unrounded bonus at `metaLevel` and `lvl`, for the upgrade screens.
+  float GetValue(int metaLevel, int lvl) const;
+
+ private:
+  StatType type_;
+
+ public:
+  // Authored: growth of the bonus by level; its base is replaced by BaseValue(MetaLevel).
+  DerivativeValue StatValue;
+  // Authored: bonus base by meta level.
+  DerivativeValue BaseValue;
+};
+
+}  // namespace Kelvora::Drovane::Gameplay

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/ship/modules/BaseModule.h"
+
+namespace Kelvora::Drovane::Gameplay {
+
+// Passive production module: never cycles. Its multiplier at its level raises the ship's tick
+// scale by (multiplier - 1).
+class Module_Warden : public BaseModule {
+ public:
+  void Init(Kelvora::FactionType faction, int shapeID, int level) override;
+
+  // Unrounded multiplier at `lvl`; -1 reads the module's own level.
+  float GetProductionMultiplier(int lvl = -1) const {
+    return productionMultiplier.GetValueByLevel(lvl == -1 ? Level() : lvl, false);
+  }
+
+  // Authored: production multiplier by level.
+  DerivativeValue productionMultiplier{1.0f, 0.0f, CalcType::Linear};
+};
+
+}  // namespace Kelvora::Drovane::Gameplay
