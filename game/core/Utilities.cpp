@@ -1,5 +1,6 @@
 #include "game/core/Utilities.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,22 @@ std::string Utilities::GetFormattedTimeMinutes(int seconds) {
   const int minutes = (seconds / 60) % 60;
   const int secs = seconds % 60;
   return TwoDigits(minutes) + ":" + TwoDigits(secs);
+}
+
+std::string Utilities::FormatNumber(float value) {
+  // Plain digits for everyday magnitudes (a plain shortest form would print 100000 as
+  // "1e+05"); the exponent form only far outside them.
+  const float magnitude = std::fabs(value);
+  const bool plain = magnitude == 0.0f || (magnitude >= 1e-5f && magnitude < 1e15f);
+  char buffer[64];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value,
+                    plain ? std::chars_format::fixed : std::chars_format::scientific);
+  std::string text(buffer, result.ptr);
+  if (!plain) {
+    if (const std::size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';
+  }
+  return text;
 }
 
 std::string Utilities::FormatLargeCurrency(long long value, std::string_view currencySymbol) {

@@ -32,6 +32,11 @@ class Utilities {
   // negative amount) the plain integer is printed.
   static std::string FormatLargeCurrency(long long value, std::string_view currencySymbol);
 
+  // A float in the general number format: the shortest text that reads back as the same float,
+  // with no fixed decimals and no trailing ".0" (-25 -> "-25", 12.5 -> "12.5", 0.1 -> "0.1").
+  // Magnitudes from 1e15 up or below 1e-5 switch to exponent form ("1E+20").
+  static std::string FormatNumber(float value);
+
   // One roll against `probability` in [0, 1] on the shared generator. Out of range logs an
   // error and fails.
   static bool CheckProbability(float probability);

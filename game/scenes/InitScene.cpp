@@ -7,6 +7,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
+#include "game/content/TalentContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/opponent/NameReader.h"
@@ -23,9 +24,12 @@ void BuildInitScene(engine::Scene& scene) {
   Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
   const Content::CurrencyContent currencies =
       Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
+  Helper::SOReferenceCatalogues catalogues;
+  catalogues.TalentsDB = Content::LoadTalents(engine::ContentRoot() / "talents.json");
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(settings));
+  registry.SetCatalogues(std::move(catalogues));
   registry.SetFakeNameReader(&registryObject.AddComponent<Drovane::NameReader>());
 
   Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), currencies);

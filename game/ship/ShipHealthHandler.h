@@ -52,6 +52,12 @@ class ShipHealthHandler : public engine::Component {
   void ResetShield();
 
  private:
+  // A bar's fill is a plain ratio; 0 / 0 (no shield ever added) reads as an empty bar.
+  void UpdateHealthBar();
+  engine::Vec3 OwnPosition() const;
+  // A pooled copy of `effect` at `position`, handed back after fxDespawnDelay.
+  void PlaceEffect(const engine::Prefab<engine::GameObject>* effect, engine::Vec3 position);
+
   Kelvora::FactionType faction_ = Kelvora::FactionType::Null;
   float maxHealth_ = 0.0f;
   float currentHealth_ = 0.0f;

@@ -57,6 +57,26 @@ TEST(Utilities, FormatsLargeCurrency) {
   }
 }
 
+TEST(Utilities, FormatsNumbersInShortestGeneralForm) {
+  struct Case {
+    float value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {-25.0f, "-25"},
+      {12.5f, "12.5"},
+      {0.1f, "0.1"},
+      {0.0f, "0"},
+      {100000.0f, "100000"},
+      {-0.25f, "-0.25"},
+      {1.0f / 3.0f, "0.33333334"},
+      {16777216.0f, "16777216"},
+      {1e20f, "1E+20"},
+      {1e-7f, "1E-07"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utilities::FormatNumber(c.value), c.expected) << c.value;
+}
+
 TEST(Utilities, CheckProbabilityRejectsOutOfRangeAndHonoursTheBounds) {
   engine::LogCapture log;
   const float rejected[] = {-0.1f, 1.1f, -std::numeric_limits<float>::infinity(),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +41,9 @@ TEST(InitScene, LoadsByBuildIndexAndDrawsHeadless) {
   EXPECT_TRUE(HasRootWith<Kelvora::Pelliq::GameInitManager>(scene));
   // The registry keeps itself across scene changes, outside the init scene.
   EXPECT_NE(Kelvora::Helper::SOReferenceProvider::Instance(), nullptr);
+  // The registry's loading step has brought the new player's talents in from content.
+  EXPECT_EQ(Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData().TalentLevels,
+            (std::vector<std::int32_t>{1, 1, 1}));
   EXPECT_EQ(static_cast<engine::HeadlessRenderBackend&>(renderer.backend()).frameCount(), 180);
   Kelvora::Pelliq::GameDataManager::ResetInstance();
 }

@@ -1,0 +1,41 @@
+#include "game/meta/Talent.h"
+
+#include <array>
+#include <utility>
+
+namespace Kelvora::Drovane {
+namespace {
+
+constexpr std::array<std::pair<TalentType, std::string_view>, 3> kNames{{
+    {TalentType::MOTHERSHIP_HP, "MOTHERSHIP_HP"},
+    {TalentType::DRONE_DAMAGE, "DRONE_DAMAGE"},
+    {TalentType::DRONE_HP, "DRONE_HP"},
+}};
+
+}  // namespace
+
+std::string_view TalentTypeName(TalentType type) {
+  for (const auto& [member, name] : kNames) {
+    if (member == type) return name;
+  }
+  return {};
+}
+
+std::optional<TalentType> TalentTypeFromName(std::string_view name) {
+  for (const auto& [member, memberName] : kNames) {
+    if (memberName == name) return member;
+  }
+  return std::nullopt;
+}
+
+float Talent::GetValue(std::int32_t lvl) const {
+  if (lvl == -1) lvl = Level;
+  return Value.GetValueByLevel(lvl - 1, false);
+}
+
+std::int32_t Talent::GetCost(std::int32_t lvl) const {
+  if (lvl == -1) lvl = Level;
+  return static_cast<std::int32_t>(Cost.GetValueByLevel(lvl - 1, true));
+}
+
+}  // namespace Kelvora::Drovane
