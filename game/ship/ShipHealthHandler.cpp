@@ -1,5 +1,7 @@
 #include "game/ship/ShipHealthHandler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -84,7 +86,7 @@ void ShipHealthHandler::Heal(float amount) {
   if (currentHealth_ <= 0.0f) return;
   currentHealth_ = std::min(currentHealth_ + amount, maxHealth_);
   // The whole amount is shown even when the hull caps it, whatever showFloatingDmg says.
-  ShowFloatingText("+" + Kelvora::Utilities::FormatNumber(amount), OwnPosition(), kHealColor);
+  ShowFloatingText(fmt::format("+{}", Kelvora::Utilities::FormatNumber(amount)), OwnPosition(), kHealColor);
   UpdateHealthBar();
 }
 
