@@ -96,8 +96,6 @@ class Shape : public engine::Component {
   // Whether a placed shape is held over the recycle area.
   bool CanRecycle() const;
   int GetSellPrice() const;
-  // Upgrade cards the catalogue asks for at meta level `level`.
-  int GetCostForUpgrade(int level) const;
 
   void Awake() override;
 
