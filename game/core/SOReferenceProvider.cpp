@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/meta/TalentsDB.h"
 #include "game/opponent/NameReader.h"
 #include "game/save/GameDataManager.h"
@@ -44,6 +45,7 @@ void SOReferenceProvider::Init() {
     engine::Log::Error("SOReferenceProvider: no name reader assigned");
     fakeNames_.clear();
   }
+  if (Drovane::ShapesDBSO* shapes = ShapesDB()) shapes->Init();
   if (Drovane::TalentsDB* talents = TalentsDB()) talents->Init();
   SaveSystem::UserDataBlob& playerData = Pelliq::GameDataManager::GetInstance().PlayerData();
   if (playerData.TargetXP == 0) playerData.TargetXP = GetPlayerTargetXP(-1);

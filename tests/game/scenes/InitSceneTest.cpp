@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/save/GameDataManager.h"
@@ -40,7 +41,11 @@ TEST(InitScene, LoadsByBuildIndexAndDrawsHeadless) {
   EXPECT_TRUE(HasRootWith<Kelvora::Helper::ScreenTimer>(scene));
   EXPECT_TRUE(HasRootWith<Kelvora::Pelliq::GameInitManager>(scene));
   // The registry keeps itself across scene changes, outside the init scene.
-  EXPECT_NE(Kelvora::Helper::SOReferenceProvider::Instance(), nullptr);
+  const auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+  ASSERT_NE(registry, nullptr);
+  // The shape catalogue comes from content/shapes.json.
+  ASSERT_NE(registry->ShapesDB(), nullptr);
+  EXPECT_GE(registry->ShapesDB()->ShapesCount(), 12);
   // The registry's loading step has brought the new player's talents in from content.
   EXPECT_EQ(Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData().TalentLevels,
             (std::vector<std::int32_t>{1, 1, 1}));

@@ -1,0 +1,149 @@
+#include "game/build/ShapeFactory.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/build/ModuleKinds.h"
+#include "game/ship/modules/BaseModule.h"
+#include "game/ship/modules/Module_Healing.h"
+#include "game/ship/modules/Module_Shield.h"
+#include "game/ship/modules/Module_StatModifier.h"
+#include "game/ship/modules/Module_Warden.h"
+
+namespace Kelvora::Drovane {
+namespace {
+
+using namespace Gameplay;
+
+// The module of the definition's kind on `root`, with the kind's own curves; null for kinds
+// that have no module yet.
+BaseModule* AddModule(engine::GameObject& root, const ModuleValues& values) {
+  return std::visit(
+      [&root](const auto& kind) -> BaseModule* {
+        using Kind = std::decay_t<decltype(kind)>;
+        if constexpr (std::is_same_v<Kind, HealingModuleValues>) {
+          auto& module = root.AddComponent<Module_Healing>();
+          module.healingAmount = kind.healingAmount;
+          return &module;
+        } else if constexpr (std::is_same_v<Kind, ShieldModuleValues>) {
+          auto& module = root.AddComponent<Module_Shield>();
+          module.shieldValue = kind.shieldValue;
+          module.BaseValue_Shield = kind.BaseValue_Shield;
+          return &module;
+        } else if constexpr (std::is_same_v<Kind, StatModifierModuleValues>) {
+          auto& module = root.AddComponent<Module_StatModifier>(kind.Type);
+          module.StatValue = kind.StatValue;
+          module.BaseValue = kind.BaseValue;
+          return &module;
+        } else if constexpr (std::is_same_v<Kind, WardenModuleValues>) {
+          auto& module = root.AddComponent<Module_Warden>();
+          module.productionMultiplier = kind.productionMultiplier;
+          return &module;
+        } else {
+          return nullptr;
+        }
+      },
+      values);
+}
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite, engine::Color colour,
+                                  float side, int order) {
+  auto& renderer = object.AddComponent<engine::SpriteRenderer>(sprite, colour, order);
+  renderer.SetSize({side, side});
+  return renderer;
+}
+
+}  // namespace
+
+ShapeLook DefaultShapeLook() {
+  ShapeLook look;
+  look.shapeLayer = engine::Layers::NameToLayer("Shape").value_or(0);
+  return look;
+}
+
+::Shape& BuildShape(engine::GameObject& root, const ShapeDefinition& definition, const ShapeLook& look) {
+  auto& shape = root.AddComponent<::Shape>();
+  shape.SetShapeID(definition.ShapeID);
+  shape.SetSpawnWeight(definition.spawnWeight);
+  shape.SellPrice = definition.SellPrice;
+  shape.MergePrice = definition.MergePrice;
+
+  // The centre of the squares' bounding box, in (row, column).
+  float centreRow = 0.0f;
+  float centreColumn = 0.0f;
+  if (!definition.squares.empty()) {
+    const auto [rowLow, rowHigh] = std::minmax_element(
+        definition.squares.begin(), definition.squares.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto [columnLow, columnHigh] = std::minmax_element(
+        definition.squares.begin(), definition.squares.end(),
+        [](const auto& a, const auto& b) { return a.second < b.second; });
+    centreRow = 0.5f * static_cast<float>(rowLow->first + rowHigh->first);
+    centreColumn = 0.5f * static_cast<float>(columnLow->second + columnHigh->second);
+  }
+  auto place = [&](int row, int column) {
+    return engine::Vec3{(static_cast<float>(column) - centreColumn) * look.cellSize,
+                        -(static_cast<float>(row) - centreRow) * look.cellSize, 0.0f};
+  };
+
+  engine::GameObject& squares = root.CreateChild("Squares");
+  engine::GameObject& visuals = root.CreateChild("Visuals");
+  ShapeSpriteChanger bodies{{}, look.playerCellSprite, look.enemyCellSprite};
+  for (std::size_t i = 0; i < definition.squares.size(); ++i) {
+    const auto [row, column] = definition.squares[i];
+    const engine::Vec3 at = place(row, column);
+
+    engine::GameObject& square = squares.CreateChild("Square " + std::to_string(i));
+    square.SetLayer(look.shapeLayer);
+    square.transform().SetLocalPosition(at);
+    auto& collider = square.AddComponent<engine::BoxCollider2D>();
+    collider.SetSize({look.cellSize, look.cellSize});
+    // Squares block nothing: they are found by rays and probes only.
+    collider.SetIsTrigger(true);
+    square.AddComponent<ShapeCollider>();
+
+    engine::GameObject& body = visuals.CreateChild("Body " + std::to_string(i));
+    body.transform().SetLocalPosition(at);
+    bodies.Renderer.emplace_back(
+        &AddSprite(body, look.playerCellSprite, definition.colour, look.cellSize, look.cellOrder));
+  }
+  shape.shapesContainer = &squares;
+  shape.SetVisualContainer(&visuals);
+  if (!bodies.Renderer.empty()) shape.VisualRenderer = bodies.Renderer.front();
+  shape.enemyVisual = look.enemyCellSprite;
+  shape.spriteChangers.push_back(std::move(bodies));
+
+  engine::GameObject& icon = visuals.CreateChild("Icon");
+  if (!definition.squares.empty()) {
+    icon.transform().SetLocalPosition(place(definition.squares.front().first, definition.squares.front().second));
+  }
+  shape.icon = &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
+
+  BaseModule* module = AddModule(root, definition.module.values);
+  if (module == nullptr) {
+    engine::Log::Error("ShapeFactory: shape {} \"{}\" carries a {} module, which the game cannot build yet",
+                       definition.ShapeID, definition.DisplayName, ModuleKindName(definition.module.values));
+    return shape;
+  }
+  module->cooldown = definition.module.cooldown;
+  module->DisplayIcon = definition.glyph;
+  module->DisplayName = definition.DisplayName;
+  module->DisplayDescription = definition.DisplayDescription;
+  module->DisplayDesc_Short = definition.DisplayDesc_Short;
+  return shape;
+}
+
+ShapeBuilder MakeShapeBuilder(ShapeLook look) {
+  return [look = std::move(look)](engine::GameObject& root, const ShapeDefinition& definition) -> ::Shape& {
+    return BuildShape(root, definition, look);
+  };
+}
+
+}  // namespace Kelvora::Drovane

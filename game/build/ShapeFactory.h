@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Color.h"
+#include "game/build/Shape.h"
+#include "game/build/ShapeDefinition.h"
+#include "game/build/ShapesDBSO.h"
+
+namespace Kelvora::Drovane {
+
+// How shapes are drawn and where their squares sit in physics.
+struct ShapeLook {
+  // Side of one square in world units; the ships' grid cells have the same size.
+  float cellSize = 1.0f;
+  // Layer of the square colliders (the finger ray and the probes look for it).
+  int shapeLayer = 0;
+  // Body of every square, tinted with the module's colour: the player's, and the opponent's.
+  std::string playerCellSprite = "rounded_cell";
+  std::string enemyCellSprite = "rounded_cell_enemy";
+  // The module's glyph on the first square, as a share of the square's side.
+  float glyphScale = 0.62f;
+  engine::Color glyphColour{1.0f, 1.0f, 1.0f, 0.92f};
+  int cellOrder = 20;
+  int glyphOrder = 21;
+};
+
+// The game's look: unit squares on the "Shape" layer (the layer table must be defined).
+ShapeLook DefaultShapeLook();
+
+// Fills `root` with a shape of `definition`:
+// - the Shape, with its id, weight and prices;
+// - "Squares", one child per square in definition order, each with a ShapeCollider and a trigger
+//   BoxCollider2D of the square's size on the shape layer;
+// - "Visuals", the visual container: one body sprite per square in the module's colour (the
+//   first is the shape's VisualRenderer; all of them change sprite with the side) and "Icon",
+//   the module's glyph over the first square;
+// - the module of the definition's kind on `root` itself, with its cooldown, its curves and the
+//   display fields (icon = glyph, name and descriptions).
+// Squares are laid out with rows going down and columns going right, and `root` at the centre
+// of their bounding box. LevelText stays empty: there are no world-space labels yet, and the
+// shape shows no level until they come.
+// Kinds without a module in the game yet (Unit, Barrage, Laser) are logged as errors and the
+// shape is built without a module; the catalogue loader refuses them before it comes to this.
+::Shape& BuildShape(engine::GameObject& root, const ShapeDefinition& definition, const ShapeLook& look);
+
+// A catalogue builder that draws every shape with `look`.
+ShapeBuilder MakeShapeBuilder(ShapeLook look);
+
+}  // namespace Kelvora::Drovane

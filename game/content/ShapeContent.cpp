@@ -1,0 +1,264 @@
+#include "game/content/ShapeContent.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/storage/JsonReader.h"
+#include "game/build/ModuleKinds.h"
+#include "game/content/ConfigLoader.h"
+
+namespace Kelvora::Content {
+namespace {
+
+using Drovane::ModuleValues;
+using Drovane::ShapeDefinition;
+using engine::JsonNode;
+using Square = std::pair<int, int>;
+
+constexpr std::size_t kMaxSquares = 4;
+
+// Misspelt or misplaced fields would otherwise pass unseen.
+void RejectUnknownFields(const JsonNode& node, std::initializer_list<std::string_view> known) {
+  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
+  for (const auto& [key, value] : node.raw().items()) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      throw engine::ContentError(node.file(), node.path() == "/" ? "/" + key : node.path() + "/" + key,
+                                 "unknown field");
+    }
+  }
+}
+
+std::string ReadNonEmptyString(const JsonNode& node, std::string_view key) {
+  const JsonNode field = node[key];
+  std::string text = field.AsString();
+  if (text.empty()) field.Fail("must not be empty");
+  return text;
+}
+
+int ReadIntAtLeast(const JsonNode& node, std::string_view key, int minimum) {
+  const JsonNode field = node[key];
+  const int value = field.AsInt();
+  if (value < minimum) field.Fail("must be at least " + std::to_string(minimum));
+  return value;
+}
+
+DerivativeValue ReadPrice(const JsonNode& node) {
+  const DerivativeValue price = ReadDerivativeValue(node);
+  if (price.baseValue() < 0.0f) node["BaseValue"].Fail("a price must not be negative");
+  if (price.calcType() == CalcType::Linear && price.commonDiff() < 0.0f)
+    node["CommonDiff"].Fail("a price must not fall with the level");
+  if (price.calcType() == CalcType::Exponential && price.commonDiff() < 1.0f)
+    node["CommonDiff"].Fail("a price must not fall with the level");
+  return price;
+}
+
+// A length in whole seconds at level 1, as the modules round it.
+DerivativeValue ReadSeconds(const JsonNode& node, std::string_view key) {
+  const JsonNode field = node[key];
+  const DerivativeValue seconds = ReadDerivativeValue(field);
+  if (seconds.GetValueByLevel(1, true) < 1.0f) field.Fail("must last at least 1 second at level 1");
+  return seconds;
+}
+
+bool Connected(const std::vector<Square>& squares) {
+  std::vector<bool> reached(squares.size(), false);
+  std::vector<std::size_t> open{0};
+  reached[0] = true;
+  while (!open.empty()) {
+    const Square at = squares[open.back()];
+    open.pop_back();
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+      const int distance = std::abs(squares[i].first - at.first) + std::abs(squares[i].second - at.second);
+      if (!reached[i] && distance == 1) {
+        reached[i] = true;
+        open.push_back(i);
+      }
+    }
+  }
+  return std::all_of(reached.begin(), reached.end(), [](bool r) { return r; });
+}
+
+std::vector<Square> ReadSquares(const JsonNode& node) {
+  const std::vector<JsonNode> items = node.Items();
+  if (items.empty() || items.size() > kMaxSquares) {
+    node.Fail("expected 1 to " + std::to_string(kMaxSquares) + " squares, found " + std::to_string(items.size()));
+  }
+  std::vector<Square> squares;
+  for (const JsonNode& item : items) {
+    const std::vector<JsonNode> pair = item.Items();
+    if (pair.size() != 2) item.Fail("expected [row, column]");
+    const Square square{pair[0].AsInt(), pair[1].AsInt()};
+    if (std::find(squares.begin(), squares.end(), square) != squares.end()) {
+      item.Fail("square [" + std::to_string(square.first) + ", " + std::to_string(square.second) +
+                "] is listed twice");
+    }
+    squares.push_back(square);
+  }
+  if (!Connected(squares)) node.Fail("the squares must form one piece, joined edge to edge");
+  return squares;
+}
+
+engine::Color ReadColour(const JsonNode& node) {
+  const std::string text = node.AsString();
+  const std::optional<engine::Color> colour =
+      text.size() == 7 && text[0] == '#' ? engine::Color::ParseHex(text) : std::nullopt;
+  if (!colour) node.Fail("expected a colour \"#RRGGBB\", found \"" + text + "\"");
+  return *colour;
+}
+
+Drovane::Gameplay::StatType ReadStatType(const JsonNode& node) {
+  using Drovane::Gameplay::StatType;
+  const std::string name = node.AsString();
+  if (name == "DamageMultiplier") return StatType::DamageMultiplier;
+  if (name == "FireRateMultiplier") return StatType::FireRateMultiplier;
+  if (name == "MoveSpeedMultiplier") return StatType::MoveSpeedMultiplier;
+  node.Fail("unknown stat \"" + name + "\" (expected DamageMultiplier, FireRateMultiplier or MoveSpeedMultiplier)");
+}
+
+ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind) {
+  if (kind == "Unit") {
+    RejectUnknownFields(node, {"kind", "cooldown", "MaxPopLimit", "droneId"});
+    return Drovane::UnitModuleValues{ReadDerivativeValue(node["MaxPopLimit"]), ReadIntAtLeast(node, "droneId", 0)};
+  }
+  if (kind == "Barrage") {
+    RejectUnknownFields(node, {"kind", "cooldown", "BarrageCount", "damage"});
+    return Drovane::BarrageModuleValues{ReadIntAtLeast(node, "BarrageCount", 1), ReadDerivativeValue(node["damage"])};
+  }
+  if (kind == "Laser") {
+    RejectUnknownFields(node, {"kind", "cooldown", "activeDuration", "damagePerTick", "range"});
+    Drovane::LaserModuleValues laser{ReadSeconds(node, "activeDuration"), ReadDerivativeValue(node["damagePerTick"]),
+                                     node.GetFloat("range")};
+    if (!(laser.range > 0.0f)) node["range"].Fail("must be above 0");
+    return laser;
+  }
+  if (kind == "Healing") {
+    RejectUnknownFields(node, {"kind", "cooldown", "healingAmount"});
+    return Drovane::HealingModuleValues{ReadDerivativeValue(node["healingAmount"])};
+  }
+  if (kind == "Shield") {
+    RejectUnknownFields(node, {"kind", "cooldown", "shieldValue", "BaseValue_Shield"});
+    return Drovane::ShieldModuleValues{ReadDerivativeValue(node["shieldValue"]),
+                                       ReadDerivativeValue(node["BaseValue_Shield"])};
+  }
+  if (kind == "StatModifier") {
+    RejectUnknownFields(node, {"kind", "cooldown", "stat", "StatValue", "BaseValue"});
+    return Drovane::StatModifierModuleValues{ReadStatType(node["stat"]), ReadDerivativeValue(node["StatValue"]),
+                                             ReadDerivativeValue(node["BaseValue"])};
+  }
+  if (kind == "Warden") {
+    RejectUnknownFields(node, {"kind", "cooldown", "productionMultiplier"});
+    return Drovane::WardenModuleValues{ReadDerivativeValue(node["productionMultiplier"])};
+  }
+  node["kind"].Fail("unknown module kind \"" + kind +
+                    "\" (expected Healing, Shield, StatModifier, Warden, Unit, Barrage or Laser)");
+}
+
+Drovane::ModuleDefinition ReadModule(const JsonNode& node) {
+  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
+  const std::string kind = node.GetString("kind");
+  Drovane::ModuleDefinition module;
+  module.values = ReadModuleValues(node, kind);
+  module.cooldown = ReadSeconds(node, "cooldown");
+  return module;
+}
+
+ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites) {
+  RejectUnknownFields(item, {"id", "name", "description", "shortDescription", "squares", "weight", "sellPrice",
+                             "mergePrice", "colour", "glyph", "module"});
+  ShapeDefinition shape;
+  shape.ShapeID = ReadIntAtLeast(item, "id", 0);
+  shape.DisplayName = ReadNonEmptyString(item, "name");
+  shape.DisplayDescription = item.GetString("description");
+  shape.DisplayDesc_Short = item.GetString("shortDescription");
+  shape.squares = ReadSquares(item["squares"]);
+  shape.spawnWeight = ReadIntAtLeast(item, "weight", 1);
+  shape.SellPrice = ReadPrice(item["sellPrice"]);
+  shape.MergePrice = ReadPrice(item["mergePrice"]);
+  shape.colour = ReadColour(item["colour"]);
+  const JsonNode glyph = item["glyph"];
+  shape.glyph = glyph.AsString();
+  if (!sprites.contains(shape.glyph)) glyph.Fail("no sprite is called \"" + shape.glyph + "\"");
+  shape.module = ReadModule(item["module"]);
+  return shape;
+}
+
+std::vector<int> ReadCardCounts(const JsonNode& node) {
+  const std::vector<JsonNode> items = node.Items();
+  if (items.empty()) node.Fail("expected at least one meta level");
+  std::vector<int> counts;
+  for (const JsonNode& item : items) {
+    const int count = item.AsInt();
+    if (count < 1) item.Fail("must be at least 1");
+    counts.push_back(count);
+  }
+  return counts;
+}
+
+}  // namespace
+
+ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const SpriteNames& sprites) {
+  const nlohmann::json json = engine::LoadJsonFile(file);
+  const JsonNode root(json, file.string());
+  RejectUnknownFields(root, {"DeckSize", "DefaultUnlockedCount", "CardsRequiredForUpgrade", "shapes"});
+
+  ShapeCatalogueContent content;
+  const JsonNode list = root["shapes"];
+  const std::vector<JsonNode> items = list.Items();
+  if (items.empty()) list.Fail("expected at least one shape");
+  std::map<int, std::string> idsSeen;
+  for (const JsonNode& item : items) {
+    ShapeDefinition shape = ReadShape(item, sprites);
+    if (const auto [at, fresh] = idsSeen.emplace(shape.ShapeID, item.path()); !fresh) {
+      item["id"].Fail("duplicate shape id " + std::to_string(shape.ShapeID) + " (also at " + at->second + ")");
+    }
+    content.shapes.push_back(std::move(shape));
+  }
+  const int count = static_cast<int>(content.shapes.size());
+
+  Drovane::ShapeCatalogueSettings& settings = content.settings;
+  const JsonNode deck = root["DeckSize"];
+  settings.DeckSize = deck.AsInt();
+  if (settings.DeckSize != -1 && settings.DeckSize < 1) deck.Fail("must be -1 (no separate deck) or at least 1");
+  if (settings.DeckSize > count) {
+    deck.Fail("a deck of " + std::to_string(settings.DeckSize) + " needs as many shapes, found " +
+              std::to_string(count));
+  }
+  const JsonNode unlocked = root["DefaultUnlockedCount"];
+  settings.DefaultUnlockedCount = unlocked.AsInt();
+  if (settings.DefaultUnlockedCount < 1) unlocked.Fail("must be at least 1");
+  if (settings.DefaultUnlockedCount > count) {
+    unlocked.Fail("cannot unlock " + std::to_string(settings.DefaultUnlockedCount) + " of " + std::to_string(count) +
+                  " shapes");
+  }
+  // The starting deck is the front of the list, so it must be unlocked from the start.
+  if (settings.DeckSize > settings.DefaultUnlockedCount) {
+    deck.Fail("the starting deck must be unlocked: at most DefaultUnlockedCount (" +
+              std::to_string(settings.DefaultUnlockedCount) + ")");
+  }
+  settings.CardsRequiredForUpgrade = ReadCardCounts(root["CardsRequiredForUpgrade"]);
+  return content;
+}
+
+std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
+                                                         const SpriteNames& sprites,
+                                                         const Drovane::ShapeBuilder& builder) {
+  ShapeCatalogueContent content = LoadShapeContent(file, sprites);
+  for (std::size_t i = 0; i < content.shapes.size(); ++i) {
+    const ModuleValues& values = content.shapes[i].module.values;
+    if (!Drovane::IsModuleKindBuildable(values)) {
+      throw engine::ContentError(file.string(), "/shapes/" + std::to_string(i) + "/module/kind",
+                                 "the " + std::string(Drovane::ModuleKindName(values)) +
+                                     " module kind cannot be built yet");
+    }
+  }
+  return std::make_shared<Drovane::ShapesDBSO>(std::move(content.settings), std::move(content.shapes), builder);
+}
+
+}  // namespace Kelvora::Content

@@ -1,0 +1,291 @@
+#include "game/content/ShapeContent.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/render/SpriteDefinition.h"
+#include "engine/storage/ContentFiles.h"
+#include "engine/storage/JsonReader.h"
+#include "game/build/ModuleKinds.h"
+#include "game/build/ShapeFactory.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::ContentError;
+using Kelvora::CalcType;
+using Kelvora::DerivativeValue;
+using Kelvora::Content::LoadShapeCatalogue;
+using Kelvora::Content::LoadShapeContent;
+using Kelvora::Content::SpriteNames;
+using Kelvora::Drovane::MakeShapeBuilder;
+using Kelvora::Drovane::ShapeLook;
+using Kelvora::Drovane::Gameplay::StatType;
+using nlohmann::json;
+namespace Drovane = Kelvora::Drovane;
+
+SpriteNames AtlasSprites() {
+  SpriteNames names;
+  for (const auto& sprite : engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
+    names.insert(sprite.name);
+  return names;
+}
+
+json Curve(float base, float diff, const char* type = "Linear") {
+  return {{"BaseValue", base}, {"CommonDiff", diff}, {"calcType", type}};
+}
+
+json Shape(int id, json squares, json module) {
+  return {{"id", id},
+          {"name", "Shape " + std::to_string(id)},
+          {"description", "Long text."},
+          {"shortDescription", "Short."},
+          {"squares", std::move(squares)},
+          {"weight", 2},
+          {"sellPrice", Curve(1, 1)},
+          {"mergePrice", Curve(2, 2)},
+          {"colour", "#3FC46B"},
+          {"glyph", "glyph_heal"},
+          {"module", std::move(module)}};
+}
+
+// One shape of every kind, the three later kinds included.
+json EveryKind() {
+  const json cooldown = Curve(5, -0.5);
+  return {{"DeckSize", 3},
+          {"DefaultUnlockedCount", 4},
+          {"CardsRequiredForUpgrade", {2, 5, 10, 20}},
+          {"shapes",
+           {Shape(10, {{0, 0}}, {{"kind", "Healing"}, {"cooldown", cooldown}, {"healingAmount", Curve(20, 5)}}),
+            Shape(11, {{0, 0}, {0, 1}},
+                  {{"kind", "Shield"},
+                   {"cooldown", cooldown},
+                   {"shieldValue", Curve(0, 20)},
+                   {"BaseValue_Shield", Curve(40, 10)}}),
+            Shape(12, {{0, 0}, {1, 0}, {1, 1}},
+                  {{"kind", "StatModifier"},
+                   {"cooldown", cooldown},
+                   {"stat", "FireRateMultiplier"},
+                   {"StatValue", Curve(0, 0.05f)},
+                   {"BaseValue", Curve(0.1f, 0.01f)}}),
+            Shape(13, {{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+                  {{"kind", "Warden"}, {"cooldown", cooldown}, {"productionMultiplier", Curve(1.1f, 1.05f, "Exponential")}}),
+            Shape(14, {{0, 1}, {1, 1}, {1, 0}},
+                  {{"kind", "Unit"}, {"cooldown", cooldown}, {"MaxPopLimit", Curve(3, 1)}, {"droneId", 2}}),
+            Shape(15, {{0, 0}, {1, 0}},
+                  {{"kind", "Barrage"}, {"cooldown", cooldown}, {"BarrageCount", 4}, {"damage", Curve(12, 3)}}),
+            Shape(16, {{0, 0}},
+                  {{"kind", "Laser"},
+                   {"cooldown", cooldown},
+                   {"activeDuration", Curve(3, 0)},
+                   {"damagePerTick", Curve(0.5f, 0.1f)},
+                   {"range", 2.5f}})}}};
+}
+
+// Only the kinds the game can build.
+json Buildable() {
+  json doc = EveryKind();
+  doc["shapes"].erase(doc["shapes"].begin() + 4, doc["shapes"].end());
+  return doc;
+}
+
+TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
+  const SpriteNames sprites = AtlasSprites();
+  const auto file = engine::ContentRoot() / "shapes.json";
+  const auto content = LoadShapeContent(file, sprites);
+  const auto catalogue = LoadShapeCatalogue(file, sprites, MakeShapeBuilder(ShapeLook{}));
+
+  EXPECT_GE(catalogue->ShapesCount(), 12);
+  EXPECT_LE(catalogue->DeckSize(), catalogue->DefaultUnlockedCount());
+  EXPECT_GE(catalogue->MaxMetaLevel(), 1);
+  std::set<std::size_t> kinds;
+  std::set<StatType> stats;
+  std::set<std::size_t> sizes;
+  for (const Drovane::ShapeDefinition& shape : content.shapes) {
+    SCOPED_TRACE(shape.DisplayName);
+    EXPECT_TRUE(Drovane::IsModuleKindBuildable(shape.module.values));
+    kinds.insert(shape.module.values.index());
+    if (const auto* stat = std::get_if<Drovane::StatModifierModuleValues>(&shape.module.values))
+      stats.insert(stat->Type);
+    sizes.insert(shape.squares.size());
+    EXPECT_TRUE(sprites.contains(shape.glyph));
+    EXPECT_FALSE(shape.DisplayDescription.empty());
+    EXPECT_FALSE(shape.DisplayDesc_Short.empty());
+    EXPECT_GE(shape.spawnWeight, 1);
+    EXPECT_LE(shape.spawnWeight, 3);
+    // A sale never pays more than a merge would.
+    for (int level = 1; level <= 5; ++level) {
+      EXPECT_LT(shape.SellPrice.GetValueByLevel(level, true), shape.MergePrice.GetValueByLevel(level, true));
+    }
+  }
+  EXPECT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(stats.size(), 3u);
+  EXPECT_EQ(sizes, (std::set<std::size_t>{1, 2, 3, 4}));
+}
+
+TEST(ShapeContent, ReadsEveryKindAndField) {
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "shapes.json";
+  kelvora_test::WriteBytes(file, EveryKind().dump());
+  const auto content = LoadShapeContent(file, AtlasSprites());
+
+  EXPECT_EQ(content.settings.DeckSize, 3);
+  EXPECT_EQ(content.settings.DefaultUnlockedCount, 4);
+  EXPECT_EQ(content.settings.CardsRequiredForUpgrade, (std::vector<int>{2, 5, 10, 20}));
+  ASSERT_EQ(content.shapes.size(), 7u);
+  const Drovane::ShapeDefinition& heal = content.shapes[0];
+  EXPECT_EQ(heal.ShapeID, 10);
+  EXPECT_EQ(heal.DisplayName, "Shape 10");
+  EXPECT_EQ(heal.DisplayDescription, "Long text.");
+  EXPECT_EQ(heal.DisplayDesc_Short, "Short.");
+  EXPECT_EQ(heal.spawnWeight, 2);
+  EXPECT_EQ(heal.SellPrice, DerivativeValue(1, 1, CalcType::Linear));
+  EXPECT_EQ(heal.MergePrice, DerivativeValue(2, 2, CalcType::Linear));
+  EXPECT_EQ(heal.colour, engine::Color::FromHex(0x3FC46B));
+  EXPECT_EQ(heal.glyph, "glyph_heal");
+  EXPECT_EQ(heal.module.cooldown, DerivativeValue(5, -0.5f, CalcType::Linear));
+  EXPECT_EQ(std::get<Drovane::HealingModuleValues>(heal.module.values).healingAmount,
+            DerivativeValue(20, 5, CalcType::Linear));
+
+  const auto& shield = std::get<Drovane::ShieldModuleValues>(content.shapes[1].module.values);
+  EXPECT_EQ(shield.shieldValue, DerivativeValue(0, 20, CalcType::Linear));
+  EXPECT_EQ(shield.BaseValue_Shield, DerivativeValue(40, 10, CalcType::Linear));
+  const auto& stat = std::get<Drovane::StatModifierModuleValues>(content.shapes[2].module.values);
+  EXPECT_EQ(stat.Type, StatType::FireRateMultiplier);
+  EXPECT_EQ(stat.StatValue, DerivativeValue(0, 0.05f, CalcType::Linear));
+  EXPECT_EQ(stat.BaseValue, DerivativeValue(0.1f, 0.01f, CalcType::Linear));
+  EXPECT_EQ(content.shapes[2].squares, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
+  EXPECT_EQ(std::get<Drovane::WardenModuleValues>(content.shapes[3].module.values).productionMultiplier,
+            DerivativeValue(1.1f, 1.05f, CalcType::Exponential));
+  const auto& unit = std::get<Drovane::UnitModuleValues>(content.shapes[4].module.values);
+  EXPECT_EQ(unit.MaxPopLimit, DerivativeValue(3, 1, CalcType::Linear));
+  EXPECT_EQ(unit.droneId, 2);
+  // The first square stays first, wherever it lies.
+  EXPECT_EQ(content.shapes[4].squares, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {1, 0}}));
+  const auto& barrage = std::get<Drovane::BarrageModuleValues>(content.shapes[5].module.values);
+  EXPECT_EQ(barrage.BarrageCount, 4);
+  EXPECT_EQ(barrage.damage, DerivativeValue(12, 3, CalcType::Linear));
+  const auto& laser = std::get<Drovane::LaserModuleValues>(content.shapes[6].module.values);
+  EXPECT_EQ(laser.activeDuration, DerivativeValue(3, 0, CalcType::Linear));
+  EXPECT_EQ(laser.damagePerTick, DerivativeValue(0.5f, 0.1f, CalcType::Linear));
+  EXPECT_FLOAT_EQ(laser.range, 2.5f);
+}
+
+TEST(ShapeContent, TheCatalogueKeepsTheFileOrderAndSizes) {
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "shapes.json";
+  kelvora_test::WriteBytes(file, Buildable().dump());
+  const auto catalogue = LoadShapeCatalogue(file, AtlasSprites(), MakeShapeBuilder(ShapeLook{}));
+  EXPECT_EQ(catalogue->ShapesCount(), 4);
+  EXPECT_EQ(catalogue->GetStartingModuleIds(), (std::vector<int>{10, 11, 12}));
+  EXPECT_EQ(catalogue->DefaultUnlockedCount(), 4);
+  EXPECT_EQ(catalogue->MaxMetaLevel(), 4);
+  ASSERT_NE(catalogue->GetShape(12), nullptr);
+  EXPECT_EQ(catalogue->GetShape(12)->definition.DisplayName, "Shape 12");
+}
+
+// Each broken file is refused with the file, the path of the field at fault and the problem.
+TEST(ShapeContent, FaultsNameTheFileAndTheField) {
+  struct Case {
+    const char* at;           // JSON pointer of the changed value
+    std::optional<json> value;  // empty: the value is left out
+    const char* path;
+    const char* problem;
+    bool catalogue = false;  // found only when the templates are made
+  };
+  const Case cases[] = {
+      {"/DeckSize", std::nullopt, "/DeckSize", "missing field"},
+      {"/DeckSize", -2, "/DeckSize", "must be -1 (no separate deck) or at least 1"},
+      {"/DeckSize", 0, "/DeckSize", "must be -1"},
+      {"/DeckSize", 8, "/DeckSize", "a deck of 8 needs as many shapes, found 7"},
+      {"/DeckSize", 5, "/DeckSize", "the starting deck must be unlocked"},
+      {"/DefaultUnlockedCount", 8, "/DefaultUnlockedCount", "cannot unlock 8 of 7 shapes"},
+      {"/DefaultUnlockedCount", 0, "/DefaultUnlockedCount", "must be at least 1"},
+      {"/CardsRequiredForUpgrade", json::array(), "/CardsRequiredForUpgrade", "expected at least one meta level"},
+      {"/CardsRequiredForUpgrade/2", 0, "/CardsRequiredForUpgrade/2", "must be at least 1"},
+      {"/Extra", 1, "/Extra", "unknown field"},
+      {"/shapes", json::array(), "/shapes", "expected at least one shape"},
+      {"/shapes/1", 7, "/shapes/1", "expected an object"},
+      {"/shapes/1/id", 10, "/shapes/1/id", "duplicate shape id 10 (also at /shapes/0)"},
+      {"/shapes/1/id", -3, "/shapes/1/id", "must be at least 0"},
+      {"/shapes/1/name", "", "/shapes/1/name", "must not be empty"},
+      {"/shapes/1/description", std::nullopt, "/shapes/1/description", "missing field"},
+      {"/shapes/1/colour", "#12345", "/shapes/1/colour", "expected a colour \"#RRGGBB\""},
+      {"/shapes/1/colour", "#1234567A", "/shapes/1/colour", "expected a colour \"#RRGGBB\""},
+      {"/shapes/1/glyph", "glyph_nothing", "/shapes/1/glyph", "no sprite is called \"glyph_nothing\""},
+      {"/shapes/1/weight", 0, "/shapes/1/weight", "must be at least 1"},
+      {"/shapes/1/sellPrice/BaseValue", -1, "/shapes/1/sellPrice/BaseValue", "a price must not be negative"},
+      {"/shapes/1/mergePrice/CommonDiff", -1, "/shapes/1/mergePrice/CommonDiff", "a price must not fall"},
+      {"/shapes/1/mergePrice", Curve(2, 0.5f, "Exponential"), "/shapes/1/mergePrice/CommonDiff",
+       "a price must not fall"},
+      {"/shapes/1/squares", json::array(), "/shapes/1/squares", "expected 1 to 4 squares, found 0"},
+      {"/shapes/1/squares", json::parse("[[0, 0], [0, 1], [0, 2], [0, 3], [0, 4]]"), "/shapes/1/squares",
+       "expected 1 to 4 squares, found 5"},
+      {"/shapes/1/squares", json::parse("[[0, 0], [1, 1]]"), "/shapes/1/squares", "the squares must form one piece"},
+      {"/shapes/1/squares", json::parse("[[0, 0], [0, 1], [2, 1]]"), "/shapes/1/squares", "the squares must form one piece"},
+      {"/shapes/1/squares", json::parse("[[0, 0], [0, 1], [0, 0]]"), "/shapes/1/squares/2", "square [0, 0] is listed twice"},
+      {"/shapes/1/squares/1", json::parse("[0, 1, 2]"), "/shapes/1/squares/1", "expected [row, column]"},
+      {"/shapes/1/squares/1/0", "a", "/shapes/1/squares/1/0", "expected"},
+      {"/shapes/1/module", std::nullopt, "/shapes/1/module", "missing field"},
+      {"/shapes/1/module/kind", "Cannon", "/shapes/1/module/kind", "unknown module kind \"Cannon\""},
+      {"/shapes/1/module/kind", std::nullopt, "/shapes/1/module/kind", "missing field"},
+      {"/shapes/1/module/cooldown", std::nullopt, "/shapes/1/module/cooldown", "missing field"},
+      {"/shapes/1/module/cooldown", Curve(0.4f, 0), "/shapes/1/module/cooldown", "must last at least 1 second"},
+      {"/shapes/1/module/cooldown", Curve(2, -1.6f), "/shapes/1/module/cooldown", "must last at least 1 second"},
+      {"/shapes/1/module/cooldown/calcType", "Cubic", "/shapes/1/module/cooldown/calcType",
+       "expected \"Linear\" or \"Exponential\""},
+      {"/shapes/1/module/shieldValue", std::nullopt, "/shapes/1/module/shieldValue", "missing field"},
+      {"/shapes/1/module/healingAmount", Curve(1, 1), "/shapes/1/module/healingAmount", "unknown field"},
+      {"/shapes/0/module/healingAmount", std::nullopt, "/shapes/0/module/healingAmount", "missing field"},
+      {"/shapes/2/module/stat", "Luck", "/shapes/2/module/stat", "unknown stat \"Luck\""},
+      {"/shapes/2/module/BaseValue", std::nullopt, "/shapes/2/module/BaseValue", "missing field"},
+      {"/shapes/3/module/productionMultiplier", 1.2, "/shapes/3/module/productionMultiplier", "expected an object"},
+      {"/shapes/4/module/droneId", std::nullopt, "/shapes/4/module/droneId", "missing field"},
+      {"/shapes/5/module/BarrageCount", 0, "/shapes/5/module/BarrageCount", "must be at least 1"},
+      {"/shapes/6/module/range", 0, "/shapes/6/module/range", "must be above 0"},
+      {"/shapes/6/module/activeDuration", Curve(0.3f, 0), "/shapes/6/module/activeDuration",
+       "must last at least 1 second"},
+      {"/shapes/4/module/kind", "Unit", "/shapes/4/module/kind", "the Unit module kind cannot be built yet", true},
+  };
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "shapes.json";
+  const SpriteNames sprites = AtlasSprites();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " = " + (c.value ? c.value->dump() : "(left out)"));
+    json doc = EveryKind();
+    const json::json_pointer at(c.at);
+    if (c.value) {
+      doc[at] = *c.value;
+    } else {
+      doc[at.parent_pointer()].erase(at.back());
+    }
+    kelvora_test::WriteBytes(file, doc.dump());
+    try {
+      if (c.catalogue) {
+        // The file as such is fine; only making templates of it fails.
+        EXPECT_NO_THROW(LoadShapeContent(file, sprites));
+        LoadShapeCatalogue(file, sprites, MakeShapeBuilder(ShapeLook{}));
+      } else {
+        LoadShapeContent(file, sprites);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), file.string());
+      EXPECT_EQ(e.path(), c.path);
+      EXPECT_TRUE(e.problem().starts_with(c.problem)) << e.problem();
+      const std::string message = e.what();
+      EXPECT_NE(message.find("shapes.json"), std::string::npos) << message;
+    }
+  }
+  EXPECT_THROW(LoadShapeContent(dir.path() / "absent.json", sprites), ContentError);
+}
+
+}  // namespace
