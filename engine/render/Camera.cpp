@@ -31,6 +31,18 @@ float Camera::PixelsPerUnit() const {
   return Mapping().viewport().height / (2.0f * orthographicSize);
 }
 
+float Camera::CanvasUnitsPerUnit() const {
+  if (orthographicSize <= 0.0f) return 0.0f;
+  return kCanvasHeight / (2.0f * orthographicSize);
+}
+
+Vec2 Camera::WorldToCanvasPoint(Vec3 world) const {
+  const float perUnit = CanvasUnitsPerUnit();
+  const Vec3 eye = transform().position();
+  return {kCanvasWidth * 0.5f + (world.x - eye.x) * perUnit,
+          kCanvasHeight * 0.5f - (world.y - eye.y) * perUnit};
+}
+
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   const PixelRect viewport = Mapping().viewport();
   const float ppu = viewport.height / (2.0f * orthographicSize);

@@ -20,6 +20,10 @@ class Camera final : public Component {
   // Output pixels (window coordinates) <-> world coordinates (z 0).
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
+  // World coordinates (z 0) -> reference canvas units, whatever the output's size.
+  Vec2 WorldToCanvasPoint(Vec3 world) const;
+  // How many canvas units one world unit spans.
+  float CanvasUnitsPerUnit() const;
   // World units per output pixel's reciprocal: how many pixels one world unit spans.
   float PixelsPerUnit() const;
   // Half the visible width in world units.

@@ -29,6 +29,7 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::Draw(DrawContext& context) {
+  if (isWorldSpace() && context.camera == nullptr) return;
   UpdateLayout();
   auto draw = [&context](GameObject& object) {
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
@@ -39,6 +40,7 @@ void Canvas::Draw(DrawContext& context) {
 }
 
 void Canvas::CollectHits(Vec2 point, std::vector<GameObject*>& hits) {
+  if (isWorldSpace()) return;  // labels over the world never keep a tap from it
   UpdateLayout();
   std::vector<GameObject*> inDrawOrder;
   auto test = [&](GameObject& object) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/ui/Canvas.h"
 
@@ -20,6 +21,26 @@ Vec2 PivotPoint(const CanvasRect& rect, Vec2 pivot) {
 
 bool IsFrameOwner(const GameObject& object) {
   return object.GetComponent<Canvas>() != nullptr || object.GetComponent<RectTransform>() != nullptr;
+}
+
+// A world canvas' layout units on the screen canvas: its rectangle is centred on the object's
+// world position and spans worldSize / unitsPerWorldUnit world units, times the object's scale.
+// An orthographic camera that does not rotate makes that an offset and a scale.
+ElementFrame WorldCanvasFrame(const GameObject& object, const Canvas& canvas) {
+  ElementFrame frame{CanvasRect{0.0f, 0.0f, canvas.worldSize.x, canvas.worldSize.y}, CanvasSpace{}, 1.0f};
+  const Camera* camera = Camera::main(object.world());
+  if (camera == nullptr || canvas.unitsPerWorldUnit <= 0.0f) {
+    frame.space.scale = {0.0f, 0.0f};
+    return frame;
+  }
+  const float perLayoutUnit = camera->CanvasUnitsPerUnit() / canvas.unitsPerWorldUnit;
+  const Vec3 objectScale = object.transform().lossyScale();
+  const Vec2 centre = camera->WorldToCanvasPoint(object.transform().position());
+  frame.space.scale = {objectScale.x * perLayoutUnit, objectScale.y * perLayoutUnit};
+  frame.space.offset = {centre.x - canvas.worldSize.x * 0.5f * frame.space.scale.x,
+                        centre.y - canvas.worldSize.y * 0.5f * frame.space.scale.y};
+  frame.canvasScale = std::max(std::abs(frame.space.scale.x), std::abs(frame.space.scale.y));
+  return frame;
 }
 
 }  // namespace
@@ -47,7 +68,9 @@ ElementFrame RectTransform::ParentFrameOf(const GameObject& object) {
 }
 
 ElementFrame RectTransform::FrameOf(const GameObject& object) {
-  if (object.GetComponent<Canvas>() != nullptr) return CanvasFrame();
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+    return canvas->isWorldSpace() ? WorldCanvasFrame(object, *canvas) : CanvasFrame();
+  }
   const ElementFrame parent = ParentFrameOf(object);
   const RectTransform* element = object.GetComponent<RectTransform>();
   if (element == nullptr) return parent;
@@ -67,7 +90,7 @@ ElementFrame RectTransform::FrameOf(const GameObject& object) {
   space.scale = {parent.space.scale.x * scale.x, parent.space.scale.y * scale.y};
   space.offset = {parent.space.offset.x + parent.space.scale.x * pivot.x * (1.0f - scale.x),
                   parent.space.offset.y + parent.space.scale.y * pivot.y * (1.0f - scale.y)};
-  return {rect, space};
+  return {rect, space, parent.canvasScale};
 }
 
 void RectTransform::Stretch(float inset) {

@@ -25,6 +25,10 @@ struct CanvasSpace {
 struct ElementFrame {
   CanvasRect rect;
   CanvasSpace space;
+  // Canvas units per layout unit at the root of the element's canvas, before the elements' own
+  // scales: 1 on a screen canvas, the camera's and the object's magnification on a world one.
+  // Text is rasterised this much finer so it stays sharp.
+  float canvasScale = 1.0f;
 };
 
 // Places an interface element inside its parent's rectangle (the nearest ancestor with a
@@ -33,7 +37,9 @@ struct ElementFrame {
 // coincide the element has the fixed size `sizeDelta`, where they differ it stretches with the
 // parent, grown by `sizeDelta`. `anchoredPosition` moves the pivot away from the anchors' point
 // (y down). The object's local scale scales the element and its children about the pivot;
-// rotation is not supported. An object with a Canvas covers the whole canvas.
+// rotation is not supported. An object with a screen Canvas covers the whole canvas; one with a
+// world Canvas has the rectangle {0, 0, worldSize}, mapped onto the screen canvas through the
+// main camera (while there is none it maps onto a point).
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};

@@ -67,25 +67,35 @@ std::vector<Token> Tokenize(std::string_view text) {
   return tokens;
 }
 
+// Texture pixels per layout unit for a canvas drawn `canvasScale` canvas units per layout unit:
+// the scale in quarter octaves, exactly 1 on a screen canvas, kept between 1/4 and 8.
+float TextureDetail(float canvasScale) {
+  if (!(canvasScale > 0.0f) || canvasScale == 1.0f) return 1.0f;
+  const float steps = std::clamp(std::round(4.0f * std::log2(canvasScale)), -8.0f, 12.0f);
+  return std::exp2(steps / 4.0f);
+}
+
 }  // namespace
 
 Text::Text() = default;
 Text::~Text() = default;
 
-Text::Key Text::CurrentKey(float rectWidth) const {
+Text::Key Text::CurrentKey(const ElementFrame& frame) const {
   Key key;
   key.text = text;
-  key.size = std::max(1, static_cast<int>(std::lround(fontSize)));
+  key.detail = TextureDetail(frame.canvasScale);
+  key.size = std::max(1, static_cast<int>(std::lround(fontSize * key.detail)));
   key.family = fontFamily;
   key.bold = bold;
+  const float rectWidth = frame.rect.width * key.detail;
   key.wrapWidth = wordWrap && rectWidth > 0.0f ? rectWidth : 0.0f;
   key.alignment = horizontalAlignment;
   key.lineSpacing = lineSpacing;
   return key;
 }
 
-void Text::Layout(float rectWidth) {
-  Key key = CurrentKey(rectWidth);
+void Text::Layout(const ElementFrame& frame) {
+  Key key = CurrentKey(frame);
   if (laidOut_ && key == layoutKey_) return;
   layoutKey_ = std::move(key);
   laidOut_ = true;
@@ -172,12 +182,12 @@ void Text::BuildLines() {
 }
 
 Vec2 Text::preferredSize() {
-  Layout(frame().rect.width);
-  return {static_cast<float>(width_), static_cast<float>(height_)};
+  Layout(frame());
+  return {static_cast<float>(width_) / layoutKey_.detail, static_cast<float>(height_) / layoutKey_.detail};
 }
 
 int Text::lineCount() {
-  Layout(frame().rect.width);
+  Layout(frame());
   return width_ > 0 ? static_cast<int>(lines_.size()) : 0;
 }
 
@@ -208,24 +218,32 @@ void Text::RenderTexture(Renderer& renderer) {
 
 void Text::DrawGraphic(DrawContext& context) {
   const ElementFrame own = frame();
-  Layout(own.rect.width);
+  Layout(own);
   RenderTexture(context.renderer);
   if (width_ == 0) return;
 
-  const auto width = static_cast<float>(width_);
-  const auto height = static_cast<float>(height_);
-  // Whole units, so the texture lands on whole pixels at the canvas' own size.
-  const float left = std::round(own.rect.x + (own.rect.width - width) * AlignmentFactor(horizontalAlignment));
-  const float top = std::round(own.rect.y + (own.rect.height - height) * AlignmentFactor(verticalAlignment));
+  const auto pixelWidth = static_cast<float>(width_);
+  const auto pixelHeight = static_cast<float>(height_);
+  const float unitsPerPixel = 1.0f / layoutKey_.detail;
+  const float width = pixelWidth * unitsPerPixel;
+  const float height = pixelHeight * unitsPerPixel;
+  float left = own.rect.x + (own.rect.width - width) * AlignmentFactor(horizontalAlignment);
+  float top = own.rect.y + (own.rect.height - height) * AlignmentFactor(verticalAlignment);
+  if (layoutKey_.detail == 1.0f) {
+    // Whole units, so the texture lands on whole pixels at the canvas' own size.
+    left = std::round(left);
+    top = std::round(top);
+  }
   const Color tint = drawColor();
   DrawTexturePart(context, own.space.ToCanvas(CanvasRect{left, top, width, height}), texture_,
-                  PixelRect{0.0f, 0.0f, width, height}, tint);
+                  PixelRect{0.0f, 0.0f, pixelWidth, pixelHeight}, tint);
 
   Color iconTint = Multiply(inlineSpriteColor, controlTint());
   iconTint.a *= color().a;
   for (const Icon& icon : icons_) {
     if (icon.sprite < 0 || icon.sprite >= static_cast<int>(inlineSprites.size())) continue;
-    const CanvasRect square{left + icon.x, top + icon.y, icon.size, icon.size};
+    const CanvasRect square{left + icon.x * unitsPerPixel, top + icon.y * unitsPerPixel,
+                            icon.size * unitsPerPixel, icon.size * unitsPerPixel};
     DrawBox(context, own.space.ToCanvas(square), inlineSprites[static_cast<std::size_t>(icon.sprite)],
             iconTint);
   }

@@ -16,11 +16,14 @@ class FontLibrary;
 // A text label. The text is laid out in the element's rectangle: broken into lines at spaces
 // when it is wider (with wordWrap), each line aligned horizontally, the block of lines aligned
 // in the rectangle. The tag <sprite=N> puts the atlas sprite inlineSprites[N] into the line as a
-// square icon one font size high ("<sprite=0>" is the coin). Sizes are canvas units.
+// square icon one font size high ("<sprite=0>" is the coin). Sizes are layout units.
 //
 // The lines are drawn once into a texture (white, tinted by the colour when drawn) and drawn
 // again only when the text, its font, size, wrapping width, alignment or spacing change; the
-// colour and the position can change freely.
+// colour and the position can change freely. On a screen canvas a layout unit is one texture
+// pixel. On a world canvas the texture is drawn at about the size the text has on the screen
+// canvas (the magnification in steps of a quarter octave, so a camera or object that zooms a
+// little does not draw the text again), which keeps it sharp at any zoom.
 class Text final : public Graphic {
  public:
   std::string text;
@@ -54,7 +57,8 @@ class Text final : public Graphic {
  private:
   struct Key {
     std::string text;
-    int size = 0;
+    float detail = 1.0f;  // texture pixels per layout unit
+    int size = 0;         // in texture pixels, like everything laid out
     std::string family;
     bool bold = false;
     float wrapWidth = 0.0f;  // 0: no wrapping
@@ -81,8 +85,8 @@ class Text final : public Graphic {
     float size;
   };
 
-  Key CurrentKey(float rectWidth) const;
-  void Layout(float rectWidth);
+  Key CurrentKey(const ElementFrame& frame) const;
+  void Layout(const ElementFrame& frame);
   void BuildLines();
   void RenderTexture(Renderer& renderer);
   void ReleaseTexture();

@@ -229,6 +229,16 @@ struct ContentLoader {
     laser.flickerFrequency = Positive(flicker, "frequency");
   }
 
+  WorldTagContent ReadWorldTag(const JsonNode& node) const {
+    WorldTagContent tag{
+        node.GetString("text"),      Point(node["size"]),          Point(node["offset"]),
+        NonNegative(node, "radius"), Positive(node, "fontSize"),   NonNegative(node, "padding"),
+        Positive(node, "barHeight"), Positive(node, "barSeconds"), ColorOf(node["color"]),
+        ColorOf(node["textColor"]),  ColorOf(node["barColor"]),    ColorOf(node["barBackground"])};
+    if (!(tag.size.x > 0.0f && tag.size.y > 0.0f)) node["size"].Fail("must be positive");
+    return tag;
+  }
+
   void ReadTriggers(const JsonNode& node) const {
     TriggersContent& triggers = content.triggers;
     const JsonNode sensor = node["sensor"];
@@ -247,7 +257,8 @@ struct ContentLoader {
                            projectile.GetFloat("toX"),
                            Positive(projectile, "speed"),
                            ReadTrail(projectile["trail"]),
-                           ReadBeam(projectile["track"])};
+                           ReadBeam(projectile["track"]),
+                           ReadWorldTag(projectile["tag"])};
     if (!(triggers.projectile.toX > triggers.projectile.fromX)) projectile["toX"].Fail("must be above fromX");
 
     const JsonNode burst = node["burst"];

@@ -132,6 +132,14 @@ struct SensorContent {
   float volume;
 };
 
+// A tag that rides above the projectile on a world canvas: a caption over a sweeping bar.
+struct WorldTagContent {
+  std::string text;
+  Vec2 size, offset;
+  float radius, fontSize, padding, barHeight, barSeconds;
+  Color color, textColor, barColor, barBackground;
+};
+
 struct ProjectileContent {
   std::string sprite;
   float size;
@@ -139,6 +147,7 @@ struct ProjectileContent {
   float radius, y, fromX, toX, speed;
   TrailStyle trail;
   Beam track;
+  WorldTagContent tag;
 };
 
 struct BurstContent {

@@ -68,6 +68,7 @@ constexpr int kSpriteOrder = 0;
 constexpr int kBeamGlowOrder = 4;
 constexpr int kBeamCoreOrder = 5;
 constexpr int kGlyphOrder = 10;
+constexpr int kWorldTagOrder = 15;
 constexpr int kBurstOrder = 20;
 constexpr int kInterfaceOrder = 0;
 constexpr int kFloatingTextOrder = 10;
@@ -444,6 +445,30 @@ class ShowcaseBuilder {
     shuttle.minX = At({shot.fromX, shot.y}).x;
     shuttle.maxX = At({shot.toX, shot.y}).x;
     shuttle.speed = space_.Length(shot.speed);
+    BuildWorldTag(projectile, shot.tag);
+  }
+
+  // Interface in the world: a canvas on a child of the projectile, so it rides along with it.
+  void BuildWorldTag(GameObject& owner, const WorldTagContent& tag) {
+    GameObject& object = owner.CreateChild("Tag");
+    object.transform().SetLocalPosition({space_.Length(tag.offset.x), -space_.Length(tag.offset.y), 0.0f});
+    auto& canvas = object.AddComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::CanvasRenderMode::World;
+    canvas.worldSize = tag.size;
+    canvas.unitsPerWorldUnit = space_.canvasPerWorld;
+    canvas.sortingOrder = kWorldTagOrder;
+    AddBox(object, tag.color, tag.radius);
+
+    const float barTop = tag.size.y - tag.padding - tag.barHeight;
+    AddLabel(object, "Caption", {tag.padding, 0.0f, tag.size.x - 2.0f * tag.padding, barTop}, tag.text,
+             tag.fontSize, tag.textColor, HorizontalAlignment::Center, true);
+    RectTransform& barElement =
+        AddElement(object, "Bar", {tag.padding, barTop, tag.size.x - 2.0f * tag.padding, tag.barHeight});
+    auto& bar = barElement.gameObject().AddComponent<engine::ui::FillBar>();
+    bar.SetFillColor(tag.barColor);
+    bar.backgroundColor = tag.barBackground;
+    bar.raycastTarget = false;
+    barElement.gameObject().AddComponent<FillSweep>().seconds = tag.barSeconds;
   }
 
   void AddCaption(const std::string& name, Vec2 centre, float width, const std::string& text) {
