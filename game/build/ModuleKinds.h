@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string_view>
 #include <variant>
 
@@ -8,7 +9,7 @@
 namespace Kelvora::Drovane {
 
 // The module kinds as they are named in content/shapes.json, in the order of ModuleValues.
-inline constexpr std::string_view kModuleKindNames[] = {"Unit",    "Barrage", "Laser",  "Healing",
+inline constexpr std::string_view kModuleKindNames[] = {"Unit",   "Barrage",      "Laser", "Healing",
                                                         "Shield", "StatModifier", "Warden"};
 static_assert(std::size(kModuleKindNames) == std::variant_size_v<ModuleValues>);
 

@@ -79,12 +79,12 @@ ShapeLook DefaultShapeLook() {
   float centreRow = 0.0f;
   float centreColumn = 0.0f;
   if (!definition.squares.empty()) {
-    const auto [rowLow, rowHigh] = std::minmax_element(
-        definition.squares.begin(), definition.squares.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto [columnLow, columnHigh] = std::minmax_element(
-        definition.squares.begin(), definition.squares.end(),
-        [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto [rowLow, rowHigh] =
+        std::minmax_element(definition.squares.begin(), definition.squares.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto [columnLow, columnHigh] =
+        std::minmax_element(definition.squares.begin(), definition.squares.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
     centreRow = 0.5f * static_cast<float>(rowLow->first + rowHigh->first);
     centreColumn = 0.5f * static_cast<float>(columnLow->second + columnHigh->second);
   }
@@ -122,9 +122,11 @@ ShapeLook DefaultShapeLook() {
 
   engine::GameObject& icon = visuals.CreateChild("Icon");
   if (!definition.squares.empty()) {
-    icon.transform().SetLocalPosition(place(definition.squares.front().first, definition.squares.front().second));
+    icon.transform().SetLocalPosition(
+        place(definition.squares.front().first, definition.squares.front().second));
   }
-  shape.icon = &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
+  shape.icon =
+      &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
 
   BaseModule* module = AddModule(root, definition.module.values);
   if (module == nullptr) {

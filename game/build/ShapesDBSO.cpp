@@ -10,8 +10,9 @@ namespace Kelvora::Drovane {
 
 ShapeTemplate::ShapeTemplate(ShapeDefinition shapeDefinition, const ShapeBuilder& builder)
     : definition(std::move(shapeDefinition)),
-      prefab(definition.DisplayName,
-             [builder, copy = definition](engine::GameObject& root) -> ::Shape& { return builder(root, copy); }) {}
+      prefab(definition.DisplayName, [builder, copy = definition](engine::GameObject& root) -> ::Shape& {
+        return builder(root, copy);
+      }) {}
 
 ShapesDBSO::ShapesDBSO(ShapeCatalogueSettings settings, std::vector<ShapeDefinition> definitions,
                        const ShapeBuilder& builder)

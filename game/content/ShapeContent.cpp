@@ -1,8 +1,8 @@
 #include "game/content/ShapeContent.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,7 +88,8 @@ bool Connected(const std::vector<Square>& squares) {
 std::vector<Square> ReadSquares(const JsonNode& node) {
   const std::vector<JsonNode> items = node.Items();
   if (items.empty() || items.size() > kMaxSquares) {
-    node.Fail("expected 1 to " + std::to_string(kMaxSquares) + " squares, found " + std::to_string(items.size()));
+    node.Fail("expected 1 to " + std::to_string(kMaxSquares) + " squares, found " +
+              std::to_string(items.size()));
   }
   std::vector<Square> squares;
   for (const JsonNode& item : items) {
@@ -119,22 +120,25 @@ Drovane::Gameplay::StatType ReadStatType(const JsonNode& node) {
   if (name == "DamageMultiplier") return StatType::DamageMultiplier;
   if (name == "FireRateMultiplier") return StatType::FireRateMultiplier;
   if (name == "MoveSpeedMultiplier") return StatType::MoveSpeedMultiplier;
-  node.Fail("unknown stat \"" + name + "\" (expected DamageMultiplier, FireRateMultiplier or MoveSpeedMultiplier)");
+  node.Fail("unknown stat \"" + name +
+            "\" (expected DamageMultiplier, FireRateMultiplier or MoveSpeedMultiplier)");
 }
 
 ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind) {
   if (kind == "Unit") {
     RejectUnknownFields(node, {"kind", "cooldown", "MaxPopLimit", "droneId"});
-    return Drovane::UnitModuleValues{ReadDerivativeValue(node["MaxPopLimit"]), ReadIntAtLeast(node, "droneId", 0)};
+    return Drovane::UnitModuleValues{ReadDerivativeValue(node["MaxPopLimit"]),
+                                     ReadIntAtLeast(node, "droneId", 0)};
   }
   if (kind == "Barrage") {
     RejectUnknownFields(node, {"kind", "cooldown", "BarrageCount", "damage"});
-    return Drovane::BarrageModuleValues{ReadIntAtLeast(node, "BarrageCount", 1), ReadDerivativeValue(node["damage"])};
+    return Drovane::BarrageModuleValues{ReadIntAtLeast(node, "BarrageCount", 1),
+                                        ReadDerivativeValue(node["damage"])};
   }
   if (kind == "Laser") {
     RejectUnknownFields(node, {"kind", "cooldown", "activeDuration", "damagePerTick", "range"});
-    Drovane::LaserModuleValues laser{ReadSeconds(node, "activeDuration"), ReadDerivativeValue(node["damagePerTick"]),
-                                     node.GetFloat("range")};
+    Drovane::LaserModuleValues laser{ReadSeconds(node, "activeDuration"),
+                                     ReadDerivativeValue(node["damagePerTick"]), node.GetFloat("range")};
     if (!(laser.range > 0.0f)) node["range"].Fail("must be above 0");
     return laser;
   }
@@ -149,7 +153,8 @@ ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind) {
   }
   if (kind == "StatModifier") {
     RejectUnknownFields(node, {"kind", "cooldown", "stat", "StatValue", "BaseValue"});
-    return Drovane::StatModifierModuleValues{ReadStatType(node["stat"]), ReadDerivativeValue(node["StatValue"]),
+    return Drovane::StatModifierModuleValues{ReadStatType(node["stat"]),
+                                             ReadDerivativeValue(node["StatValue"]),
                                              ReadDerivativeValue(node["BaseValue"])};
   }
   if (kind == "Warden") {
@@ -170,8 +175,8 @@ Drovane::ModuleDefinition ReadModule(const JsonNode& node) {
 }
 
 ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites) {
-  RejectUnknownFields(item, {"id", "name", "description", "shortDescription", "squares", "weight", "sellPrice",
-                             "mergePrice", "colour", "glyph", "module"});
+  RejectUnknownFields(item, {"id", "name", "description", "shortDescription", "squares", "weight",
+                             "sellPrice", "mergePrice", "colour", "glyph", "module"});
   ShapeDefinition shape;
   shape.ShapeID = ReadIntAtLeast(item, "id", 0);
   shape.DisplayName = ReadNonEmptyString(item, "name");
@@ -216,7 +221,8 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
   for (const JsonNode& item : items) {
     ShapeDefinition shape = ReadShape(item, sprites);
     if (const auto [at, fresh] = idsSeen.emplace(shape.ShapeID, item.path()); !fresh) {
-      item["id"].Fail("duplicate shape id " + std::to_string(shape.ShapeID) + " (also at " + at->second + ")");
+      item["id"].Fail("duplicate shape id " + std::to_string(shape.ShapeID) + " (also at " + at->second +
+                      ")");
     }
     content.shapes.push_back(std::move(shape));
   }
@@ -225,7 +231,8 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
   Drovane::ShapeCatalogueSettings& settings = content.settings;
   const JsonNode deck = root["DeckSize"];
   settings.DeckSize = deck.AsInt();
-  if (settings.DeckSize != -1 && settings.DeckSize < 1) deck.Fail("must be -1 (no separate deck) or at least 1");
+  if (settings.DeckSize != -1 && settings.DeckSize < 1)
+    deck.Fail("must be -1 (no separate deck) or at least 1");
   if (settings.DeckSize > count) {
     deck.Fail("a deck of " + std::to_string(settings.DeckSize) + " needs as many shapes, found " +
               std::to_string(count));
@@ -234,8 +241,8 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
   settings.DefaultUnlockedCount = unlocked.AsInt();
   if (settings.DefaultUnlockedCount < 1) unlocked.Fail("must be at least 1");
   if (settings.DefaultUnlockedCount > count) {
-    unlocked.Fail("cannot unlock " + std::to_string(settings.DefaultUnlockedCount) + " of " + std::to_string(count) +
-                  " shapes");
+    unlocked.Fail("cannot unlock " + std::to_string(settings.DefaultUnlockedCount) + " of " +
+                  std::to_string(count) + " shapes");
   }
   // The starting deck is the front of the list, so it must be unlocked from the start.
   if (settings.DeckSize > settings.DefaultUnlockedCount) {
@@ -247,18 +254,19 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
 }
 
 std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
-                                                         const SpriteNames& sprites,
-                                                         const Drovane::ShapeBuilder& builder) {
+                                                        const SpriteNames& sprites,
+                                                        const Drovane::ShapeBuilder& builder) {
   ShapeCatalogueContent content = LoadShapeContent(file, sprites);
   for (std::size_t i = 0; i < content.shapes.size(); ++i) {
     const ModuleValues& values = content.shapes[i].module.values;
     if (!Drovane::IsModuleKindBuildable(values)) {
-      throw engine::ContentError(file.string(), "/shapes/" + std::to_string(i) + "/module/kind",
-                                 "the " + std::string(Drovane::ModuleKindName(values)) +
-                                     " module kind cannot be built yet");
+      throw engine::ContentError(
+          file.string(), "/shapes/" + std::to_string(i) + "/module/kind",
+          "the " + std::string(Drovane::ModuleKindName(values)) + " module kind cannot be built yet");
     }
   }
-  return std::make_shared<Drovane::ShapesDBSO>(std::move(content.settings), std::move(content.shapes), builder);
+  return std::make_shared<Drovane::ShapesDBSO>(std::move(content.settings), std::move(content.shapes),
+                                               builder);
 }
 
 }  // namespace Kelvora::Content

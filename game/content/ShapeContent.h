@@ -36,7 +36,7 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
 // module kind has no module in the game yet (Unit, Barrage, Laser) is refused here, naming the
 // shape's kind field, since its template could not be built.
 std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
-                                                         const SpriteNames& sprites,
-                                                         const Drovane::ShapeBuilder& builder);
+                                                        const SpriteNames& sprites,
+                                                        const Drovane::ShapeBuilder& builder);
 
 }  // namespace Kelvora::Content

@@ -6,8 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
-#include "game/content/ConfigLoader.h"
 #include "game/build/ShapeFactory.h"
+#include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
 #include "game/content/ShapeContent.h"
 #include "game/content/TalentContent.h"
@@ -31,7 +31,8 @@ void BuildInitScene(engine::Scene& scene) {
   catalogues.TalentsDB = Content::LoadTalents(engine::ContentRoot() / "talents.json");
   // The shapes' glyphs must be pictures of the atlas; the layer table is defined by now.
   Content::SpriteNames sprites;
-  for (const engine::SpriteDefinition& sprite : engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
+  for (const engine::SpriteDefinition& sprite :
+       engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
     sprites.insert(sprite.name);
   catalogues.ShapesDB = Content::LoadShapeCatalogue(engine::ContentRoot() / "shapes.json", sprites,
                                                     Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));

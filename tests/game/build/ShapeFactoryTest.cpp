@@ -39,9 +39,9 @@ const engine::Color kOrange = engine::Color::FromHex(0xF08A3C);
 //   X.
 //   X.
 //   XX
-ShapeDefinition LTetromino(ModuleValues values = StatModifierModuleValues{
-                               StatType::FireRateMultiplier, {0.0f, 0.06f, CalcType::Linear},
-                               {0.06f, 0.01f, CalcType::Linear}}) {
+ShapeDefinition LTetromino(ModuleValues values = StatModifierModuleValues{StatType::FireRateMultiplier,
+                                                                          {0.0f, 0.06f, CalcType::Linear},
+                                                                          {0.06f, 0.01f, CalcType::Linear}}) {
   ShapeDefinition shape;
   shape.ShapeID = 9;
   shape.DisplayName = "Overcharger";
@@ -71,8 +71,9 @@ class ShapeFactoryTest : public ::testing::Test {
   // A fresh copy of `definition`, woken up once it is complete, as the catalogue makes them.
   Shape& Build(const ShapeDefinition& definition, const ShapeLook& look = DefaultShapeLook()) {
     prefabs.push_back(std::make_unique<engine::Prefab<Shape>>(
-        definition.DisplayName,
-        [definition, look](engine::GameObject& root) -> Shape& { return BuildShape(root, definition, look); }));
+        definition.DisplayName, [definition, look](engine::GameObject& root) -> Shape& {
+          return BuildShape(root, definition, look);
+        }));
     return prefabs.back()->Instantiate(test.scene());
   }
 
@@ -223,8 +224,8 @@ TEST_F(ShapeFactoryTest, KindsWithoutAModuleAreReportedAndLeftBare) {
     const std::string kind(ModuleKindName(values));
     engine::LogCapture log;
     Shape& shape = Build(LTetromino(values));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ShapeFactory: shape 9 \"Overcharger\" carries a " + kind +
-                                                          " module, which the game cannot build yet"))
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ShapeFactory: shape 9 \"Overcharger\" carries a " +
+                                                          kind + " module, which the game cannot build yet"))
         << kind;
     EXPECT_EQ(shape.Module(), nullptr);
     EXPECT_EQ(shape.shapeCells().size(), 4u);

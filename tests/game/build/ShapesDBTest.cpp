@@ -12,8 +12,8 @@ namespace {
 using Kelvora::Drovane::MakeShapeBuilder;
 using Kelvora::Drovane::ShapeCatalogueSettings;
 using Kelvora::Drovane::ShapeDefinition;
-using Kelvora::Drovane::ShapesDBSO;
 using Kelvora::Drovane::ShapeLook;
+using Kelvora::Drovane::ShapesDBSO;
 using Kelvora::Pelliq::GameDataManager;
 
 // Monominoes with ids 10 to 16, in that order.
@@ -97,7 +97,8 @@ TEST_F(ShapesDBTest, NewUnlocksFollowTheCatalogueOrder) {
     auto& unlocked = GameDataManager::GetInstance().PlayerData().UnlockedModules;
     unlocked.assign(c.unlocked.begin(), c.unlocked.end());
     const auto* next = catalogue.GetNewShapeToUnlock();
-    EXPECT_EQ(next, c.next == -1 ? nullptr : catalogue.GetShape(c.next)) << ::testing::PrintToString(c.unlocked);
+    EXPECT_EQ(next, c.next == -1 ? nullptr : catalogue.GetShape(c.next))
+        << ::testing::PrintToString(c.unlocked);
   }
 }
 
