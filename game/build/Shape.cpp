@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/build/Cell.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/ship/SpaceShip.h"
@@ -181,6 +182,15 @@ bool Shape::CanRecycle() const {
 
 int Shape::GetSellPrice() const {
   return static_cast<int>(SellPrice.GetValueByLevel(level_, true));
+}
+
+int Shape::GetCostForUpgrade(int level) const {
+  const auto* registry = Registry();
+  const auto* catalogue = registry != nullptr ? registry->ShapesDB() : nullptr;
+  if (catalogue == nullptr) return 0;
+  const std::vector<int>& cards = catalogue->CardsRequiredForUpgrade();
+  if (level < 0 || level >= static_cast<int>(cards.size())) return 0;
+  return cards[static_cast<std::size_t>(level)];
 }
 
 void Shape::ShowLevel(bool markMax) {

@@ -96,6 +96,8 @@ class Shape : public engine::Component {
   // Whether a placed shape is held over the recycle area.
   bool CanRecycle() const;
   int GetSellPrice() const;
+  // Upgrade cards the catalogue asks for at meta level `level`; 0 outside its table.
+  int GetCostForUpgrade(int level) const;
 
   void Awake() override;
 

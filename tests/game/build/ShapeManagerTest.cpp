@@ -1,0 +1,279 @@
+#include "game/build/ShapeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <map>
+#include <memory>
+
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRaycaster.h"
+#include "game/build/CellsUnlocker.h"
+#include "game/build/ShapeFactory.h"
+#include "game/build/ShapesDBSO.h"
+#include "tests/game/build/BuildFixture.h"
+
+namespace {
+
+using namespace kelvora_test;
+using Kelvora::Drovane::ShapeDefinition;
+using Kelvora::Drovane::ShapesDBSO;
+
+ShapeDefinition Monomino(int id, int weight) {
+  ShapeDefinition definition;
+  definition.ShapeID = id;
+  definition.DisplayName = "Module " + std::to_string(id);
+  definition.DisplayDesc_Short = "short " + std::to_string(id);
+  definition.DisplayDescription = "long " + std::to_string(id);
+  definition.squares = {{0, 0}};
+  definition.spawnWeight = weight;
+  definition.SellPrice = DerivativeValue{2.0f, 1.0f, CalcType::Linear};
+  definition.MergePrice = DerivativeValue{3.0f, 1.0f, CalcType::Linear};
+  definition.glyph = "glyph_warden";
+  definition.module.cooldown = DerivativeValue{2.0f, 0.0f, CalcType::Linear};
+  definition.module.values =
+      Kelvora::Drovane::WardenModuleValues{DerivativeValue{1.2f, 0.0f, CalcType::Linear}};
+  return definition;
+}
+
+// The build fixture plus what the hand needs: a camera over the player's ship, touch input, a
+// four-shape hand under the ship and a catalogue of three monominoes (ids 10, 11, 12 weighing 1,
+// 3 and 2) that make up the player's deck.
+class ShapeManagerTest : public BuildFixture {
+ protected:
+  ShapeManagerTest() : input(test.world()) {
+    engine::World& world = test.world();
+    world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
+    world.AddSubsystem<engine::UiRaycaster>();
+    test.CreateObject("Camera").AddComponent<engine::Camera>().orthographicSize = 8.0f;
+
+    auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+    Kelvora::Helper::SOReferenceSettings settings =
+        Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
+    settings.MaxShapeMergeLevel = 3;
+    settings.ShapesCount = 4;
+    settings.ShapeRerollCost = DerivativeValue{10.0f, 5.0f, CalcType::Linear};
+    registry->Configure(settings);
+    Kelvora::Drovane::ShapeCatalogueSettings sizes;
+    sizes.DeckSize = 3;
+    sizes.CardsRequiredForUpgrade = {2, 5};
+    catalogue = std::make_shared<ShapesDBSO>(
+        sizes, std::vector<ShapeDefinition>{Monomino(10, 1), Monomino(11, 3), Monomino(12, 2)},
+        Kelvora::Drovane::MakeShapeBuilder(Kelvora::Drovane::DefaultShapeLook()));
+    Kelvora::Helper::SOReferenceCatalogues catalogues;
+    catalogues.ShapesDB = catalogue;
+    registry->SetCatalogues(catalogues);
+    GameDataManager::GetInstance().PlayerData().PlayerDeck = {10, 11, 12};
+
+    engine::GameObject& object = test.CreateObject("Hand");
+    hand = &object.AddComponent<ShapeManager>();
+    hand->Contianer = &object.CreateChild("Slots");
+    hand->Contianer->transform().SetLocalPosition({0.0f, -4.0f, 0.0f});
+    hand->dragOffset = {0.0f, 0.0f};
+    hand->playerShip = player;
+    hand->rerollCostText = &object.CreateChild("Reroll").AddComponent<engine::ui::Text>();
+    hand->recycleCostText = &object.CreateChild("Sale").AddComponent<engine::ui::Text>();
+    hand->moduleInfo = &object.CreateChild("Info");
+    hand->moduleInfo_Name = &hand->moduleInfo->AddComponent<engine::ui::Text>();
+    hand->moduleInfo_Desc = &hand->moduleInfo->CreateChild("Desc").AddComponent<engine::ui::Text>();
+    hand->Init();
+    test.Step();
+  }
+
+  engine::Vec2 Screen(engine::Vec3 world) {
+    return engine::Camera::main(test.world())->WorldToScreenPoint(world);
+  }
+  engine::Vec2 CellScreen(int row, int column) {
+    return Screen(CellAt(*player, row, column)->transform().position());
+  }
+  engine::Vec2 SlotScreen(int slot) {
+    return Screen(hand->shapeHolders()[static_cast<std::size_t>(slot)]->transform().position());
+  }
+
+  // Drags from `from` to `to` through the real touch path and lets the drop settle.
+  void DragScreen(engine::Vec2 from, engine::Vec2 to) {
+    input.Drag(0, from, to, 4);
+    test.Step(8);
+  }
+
+  std::map<int, int> PileCounts() const {
+    std::map<int, int> counts;
+    for (const auto* shape : hand->drawPile()) ++counts[shape->ShapeID()];
+    return counts;
+  }
+
+  std::shared_ptr<ShapesDBSO> catalogue;
+  engine::InputScript input;
+  ShapeManager* hand = nullptr;
+};
+
+TEST_F(ShapeManagerTest, TheDrawPileHoldsEachDeckTypeByItsWeightAndDealsAcrossReshuffles) {
+  EXPECT_EQ(PileCounts(), (std::map<int, int>{{10, 1}, {11, 3}, {12, 2}}));
+  ASSERT_EQ(hand->shapeHolders().size(), 4u);
+  EXPECT_FLOAT_EQ(hand->shapeHolders()[0]->transform().localPosition().x, -3.0f);
+  EXPECT_FLOAT_EQ(hand->shapeHolders()[3]->transform().localPosition().x, 3.0f);
+
+  const auto firstPile = hand->drawPile();
+  hand->SpawnNewShapes();
+  ASSERT_EQ(hand->shapes().size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(hand->shapes()[i]->ShapeID(), firstPile[i]->ShapeID());
+  EXPECT_EQ(hand->shapes()[0]->Level(), 1);
+  // Upgrade cards come from the catalogue's table, by meta level.
+  EXPECT_EQ(hand->shapes()[0]->GetCostForUpgrade(0), 2);
+  EXPECT_EQ(hand->shapes()[0]->GetCostForUpgrade(1), 5);
+  EXPECT_EQ(hand->shapes()[0]->GetCostForUpgrade(2), 0);
+  EXPECT_FLOAT_EQ(hand->shapes()[0]->VisualContainer()->transform().localScale().x,
+                  Kelvora::Helper::SOReferenceProvider::Instance()->ShapeSpawnScale());
+
+  // Entries 4 and 5, then the reshuffled pile's first two.
+  hand->SpawnNewShapes();
+  test.Step();
+  const auto reshuffled = hand->drawPile();
+  ASSERT_EQ(hand->shapes().size(), 4u);
+  EXPECT_EQ(hand->shapes()[0]->ShapeID(), firstPile[4]->ShapeID());
+  EXPECT_EQ(hand->shapes()[1]->ShapeID(), firstPile[5]->ShapeID());
+  EXPECT_EQ(hand->shapes()[2]->ShapeID(), reshuffled[0]->ShapeID());
+  EXPECT_EQ(hand->shapes()[3]->ShapeID(), reshuffled[1]->ShapeID());
+  EXPECT_EQ(hand->spawnIndex(), 2);
+}
+
+TEST_F(ShapeManagerTest, RerollsCostMoreEachTimeAndAreRefusedWhenCoinsRunShort) {
+  EXPECT_EQ(hand->rerollCostText->text, "Reroll $ 15");
+  hand->SpawnNewShapes();
+  hand->RerollShapes();
+  EXPECT_EQ(Coins(), 5);
+  EXPECT_EQ(hand->rerollCount(), 2);
+  EXPECT_EQ(hand->rerollCostText->text, "Reroll $ 20");
+  EXPECT_EQ(hand->spawnIndex(), 2);  // a second hand of four: entries 4 and 5, then two after the reshuffle
+
+  hand->RerollShapes();
+  EXPECT_EQ(Coins(), 5);
+  EXPECT_EQ(hand->rerollCount(), 2);
+  EXPECT_EQ(hand->rerollCostText->text, "Reroll $ 20");
+}
+
+TEST_F(ShapeManagerTest, DraggingAHandShapeOntoTheGridPlacesItAndADropThatFitsNowhereReturnsIt) {
+  hand->SpawnNewShapes();
+  test.Step();
+  Shape* first = hand->shapes()[0];
+  DragScreen(SlotScreen(0), CellScreen(1, 1));
+  EXPECT_TRUE(first->IsPlaced());
+  EXPECT_EQ(first->Coords(), (std::pair<int, int>{1, 1}));
+  EXPECT_EQ(hand->shapes().size(), 3u);
+  EXPECT_EQ(hand->placedShapeIDs(), (std::vector<int>{first->ShapeID()}));
+  EXPECT_EQ(hand->holdingShape(), nullptr);
+
+  // Off the grid: back to its slot, at hand size again once the shrink has run.
+  Shape* second = hand->shapes()[0];
+  DragScreen(SlotScreen(1), Screen({0.0f, 6.0f, 0.0f}));
+  test.StepSeconds(0.5f);
+  EXPECT_FALSE(second->IsPlaced());
+  EXPECT_EQ(second->transform().localPosition(), (engine::Vec3{0.0f, 0.0f, 0.0f}));
+  EXPECT_FLOAT_EQ(second->VisualContainer()->transform().localScale().x,
+                  Kelvora::Helper::SOReferenceProvider::Instance()->ShapeSpawnScale());
+
+  // A placed shape dropped where it does not fit goes back exactly where it was.
+  const engine::Vec3 before = first->transform().position();
+  DragScreen(CellScreen(1, 1), Screen({0.0f, 6.0f, 0.0f}));
+  EXPECT_TRUE(first->IsPlaced());
+  EXPECT_EQ(first->transform().position(), before);
+}
+
+TEST_F(ShapeManagerTest, ThePlacedShapeSellsOnTheRecycleAreaAndAHandShapeDoesNot) {
+  engine::GameObject& recycler = test.CreateObject("Recycler");
+  recycler.SetLayer(Layer("Recycler"));
+  recycler.transform().SetLocalPosition({0.0f, -6.5f, 0.0f});
+  recycler.AddComponent<engine::BoxCollider2D>().SetSize({6.0f, 1.0f});
+  hand->SpawnNewShapes();
+  test.Step();
+
+  Shape* shape = hand->shapes()[0];
+  DragScreen(SlotScreen(0), CellScreen(0, 0));
+  ASSERT_TRUE(shape->IsPlaced());
+  input.Down(0, CellScreen(0, 0));
+  test.Step(2);
+  EXPECT_EQ(hand->recycleCostText->text, "+3 <sprite=0>");
+  input.Move(0, Screen({0.0f, -6.5f, 0.0f})).Wait(1).Up(0, Screen({0.0f, -6.5f, 0.0f}));
+  test.Step(4);
+  EXPECT_EQ(Coins(), 23);
+  EXPECT_FALSE(CellAt(*player, 0, 0)->IsOccupied());
+  EXPECT_TRUE(hand->placedShapeIDs().empty());
+  EXPECT_TRUE(hand->recycleCostText->text.empty());
+
+  Shape* inHand = hand->shapes()[0];
+  DragScreen(SlotScreen(1), Screen({0.0f, -6.5f, 0.0f}));
+  EXPECT_FALSE(inHand->IsPlaced());
+  EXPECT_EQ(hand->shapes().size(), 3u);
+  EXPECT_EQ(Coins(), 23);
+}
+
+TEST_F(ShapeManagerTest, ATapOnALockPanelBuysItsCells) {
+  engine::GameObject& object = test.CreateObject("Unlocker");
+  object.SetLayer(Layer("GridUnlock"));
+  object.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+  auto& box = object.AddComponent<engine::BoxCollider2D>();
+  box.SetSize({3.8f, 0.8f});
+  box.SetIsTrigger(true);
+  auto& panel = object.AddComponent<CellsUnlocker>();
+  panel.Cost = 12.0f;
+  panel.cellsCollider = &box;
+  panel.shipAttachedTo = player;
+  test.Step();
+  ASSERT_TRUE(CellAt(*player, 0, 2)->IsLocked());
+
+  input.Tap(0, CellScreen(0, 2));
+  test.Step(3);
+  EXPECT_FALSE(CellAt(*player, 0, 2)->IsLocked());
+  EXPECT_EQ(Coins(), 8);
+}
+
+// Notes the tutorial screens asked for.
+struct TutorialRequests {
+  TutorialRequests() {
+    EventController::StartListening(EventID::EVENT_REQUEST_FTUE_PANEL,
+                                    Callback::Bind(this, &TutorialRequests::On), 0);
+  }
+  ~TutorialRequests() {
+    EventController::StopListening(EventID::EVENT_REQUEST_FTUE_PANEL,
+                                   Callback::Bind(this, &TutorialRequests::On));
+  }
+  void On(const std::any& arg) {
+    if (const auto* screen = std::any_cast<Kelvora::FTUEScreens>(&arg)) screens.push_back(*screen);
+  }
+  std::vector<Kelvora::FTUEScreens> screens;
+};
+
+TEST_F(ShapeManagerTest, AHandHoldingATypeAlreadyPlacedAsksForTheMergingTutorial) {
+  hand->SpawnNewShapes();
+  test.Step();
+  TutorialRequests requests;
+  const int placedId = hand->shapes()[0]->ShapeID();
+  DragScreen(SlotScreen(0), CellScreen(1, 1));
+  const auto alike = std::count_if(hand->shapes().begin(), hand->shapes().end(),
+                                   [&](const Shape* shape) { return shape->ShapeID() == placedId; });
+  EXPECT_EQ(static_cast<long>(requests.screens.size()), alike);
+
+  // Deal until a hand holds the placed type again.
+  do {
+    requests.screens.clear();
+    hand->SpawnNewShapes();
+  } while (std::none_of(hand->shapes().begin(), hand->shapes().end(),
+                        [&](const Shape* shape) { return shape->ShapeID() == placedId; }));
+  EXPECT_FALSE(requests.screens.empty());
+  for (const auto screen : requests.screens) EXPECT_EQ(screen, Kelvora::FTUEScreens::MODULE_MERGING);
+}
+
+TEST_F(ShapeManagerTest, TheOpponentsShapesCannotBePickedUp) {
+  Shape& theirs = catalogue->GetShape(10)->prefab.Instantiate(test.scene(), {3.0f, 3.0f, 0.0f});
+  theirs.Init(FactionType::Enemy, 1);
+  test.Step();
+  input.Down(0, Screen({3.0f, 3.0f, 0.0f}));
+  test.Step(2);
+  EXPECT_EQ(hand->holdingShape(), nullptr);
+}
+
+}  // namespace
