@@ -9,6 +9,7 @@
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/JsonReader.h"
+#include "tests/support/ContentFaults.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -89,18 +90,8 @@ TEST(CurrencyContent, FaultsNameTheFileAndTheField) {
   const auto file = dir.path() / "currencies.json";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::ofstream(file) << c.text;
-    try {
-      LoadCurrencyContent(file);
-      ADD_FAILURE() << "accepted";
-    } catch (const ContentError& e) {
-      EXPECT_EQ(e.file(), file.string());
-      EXPECT_EQ(e.path(), c.path);
-      EXPECT_TRUE(e.problem().starts_with(c.problem)) << e.problem();
-      const std::string message = e.what();
-      EXPECT_NE(message.find("currencies.json"), std::string::npos) << message;
-      EXPECT_NE(message.find(c.path), std::string::npos) << message;
-    }
+    kelvora_test::ExpectContentFault(
+        file, c.text, [&] { LoadCurrencyContent(file); }, c.path, c.problem);
   }
   EXPECT_THROW(LoadCurrencyContent(dir.path() / "absent.json"), ContentError);
 }

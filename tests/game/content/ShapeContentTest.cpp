@@ -15,6 +15,7 @@
 #include "engine/storage/JsonReader.h"
 #include "game/build/ModuleKinds.h"
 #include "game/build/ShapeFactory.h"
+#include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
@@ -278,23 +279,18 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
     } else {
       doc[at.parent_pointer()].erase(at.back());
     }
-    kelvora_test::WriteBytes(file, doc.dump());
-    try {
-      if (c.catalogue) {
-        // The file as such is fine; only making templates of it fails.
-        EXPECT_NO_THROW(LoadShapeContent(file, sprites));
-        LoadShapeCatalogue(file, sprites, MakeShapeBuilder(ShapeLook{}));
-      } else {
-        LoadShapeContent(file, sprites);
-      }
-      ADD_FAILURE() << "accepted";
-    } catch (const ContentError& e) {
-      EXPECT_EQ(e.file(), file.string());
-      EXPECT_EQ(e.path(), c.path);
-      EXPECT_TRUE(e.problem().starts_with(c.problem)) << e.problem();
-      const std::string message = e.what();
-      EXPECT_NE(message.find("shapes.json"), std::string::npos) << message;
-    }
+    kelvora_test::ExpectContentFault(
+        file, doc.dump(),
+        [&] {
+          if (c.catalogue) {
+            // The file as such is fine; only making templates of it fails.
+            EXPECT_NO_THROW(LoadShapeContent(file, sprites));
+            LoadShapeCatalogue(file, sprites, MakeShapeBuilder(ShapeLook{}));
+          } else {
+            LoadShapeContent(file, sprites);
+          }
+        },
+        c.path, c.problem);
   }
   EXPECT_THROW(LoadShapeContent(dir.path() / "absent.json", sprites), ContentError);
 }

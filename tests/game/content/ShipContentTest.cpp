@@ -6,6 +6,7 @@
 
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/JsonReader.h"
+#include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
@@ -62,15 +63,8 @@ TEST(ShipContent, FaultsNameTheFileAndTheField) {
   const auto file = dir.path() / "ships.json";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    kelvora_test::WriteBytes(file, c.text);
-    try {
-      LoadShipContent(file);
-      ADD_FAILURE() << "accepted";
-    } catch (const ContentError& e) {
-      EXPECT_EQ(e.file(), file.string());
-      EXPECT_EQ(e.path(), c.path);
-      EXPECT_TRUE(e.problem().starts_with(c.problem)) << e.problem();
-    }
+    kelvora_test::ExpectContentFault(
+        file, c.text, [&] { LoadShipContent(file); }, c.path, c.problem);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/JsonReader.h"
+#include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 
@@ -141,18 +142,8 @@ TEST(TalentContent, FaultsNameTheFileAndTheField) {
   const auto file = dir.path() / "talents.json";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    kelvora_test::WriteBytes(file, c.text);
-    try {
-      LoadTalents(file);
-      ADD_FAILURE() << "accepted";
-    } catch (const ContentError& e) {
-      EXPECT_EQ(e.file(), file.string());
-      EXPECT_EQ(e.path(), c.path);
-      EXPECT_TRUE(e.problem().starts_with(c.problem)) << e.problem();
-      const std::string message = e.what();
-      EXPECT_NE(message.find("talents.json"), std::string::npos) << message;
-      EXPECT_NE(message.find(c.path), std::string::npos) << message;
-    }
+    kelvora_test::ExpectContentFault(
+        file, c.text, [&] { LoadTalents(file); }, c.path, c.problem);
   }
   EXPECT_THROW(LoadTalents(dir.path() / "absent.json"), ContentError);
 }
