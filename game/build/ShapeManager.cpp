@@ -39,6 +39,8 @@ engine::Vec3 Uniform(float scale) {
 void ShapeManager::Init() {
   const auto* registry = Registry();
   ShapesCount_ = registry != nullptr ? registry->ShapesCount() : 0;
+  // A second set-up starts over: the old hand goes with its slots.
+  ClearExisingShapes();
   for (engine::GameObject* holder : shapeHolders_) engine::Destroy(*holder);
   shapeHolders_.clear();
   if (engine::GameObject* container = Contianer.get()) {
