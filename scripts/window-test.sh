@@ -208,6 +208,19 @@ case "$mode" in
       failures=$((failures + 1))
     }
     ;;
+  sandbox)
+    # Seeded, the script deals the same hands every run: a Foundry Relay (three in a row, gold)
+    # goes to cells (1, 1) to (1, 3) and an equal one merges into it.
+    grep -q '^shape id=5 name="Foundry Relay" level=2 row=1 column=1$' "$out/$mode.log" || {
+      echo "FAIL: the script's report does not list the merged Foundry Relay: $(cat "$out/$mode.log")" >&2
+      failures=$((failures + 1))
+    }
+    check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+    check_colour "the merged shape's middle cell" 361 601 20 20 "#E6CB45" 0.06
+    check_colour "a free cell of the grid" 474 826 20 20 "#1D3F6E" 0.05
+    check_colour "the NEW HAND button" 590 1720 30 20 "#2EC4B6" 0.06
+    check_light_text "the coin balance" 880 45 130 56 0.05
+    ;;
 esac
 
 [ "$failures" = 0 ] || fail "$failures check(s) failed; the screenshot is $shot"

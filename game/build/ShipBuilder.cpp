@@ -131,9 +131,9 @@ BuiltShip BuildShip(engine::GameObject& root, const Content::ShipLayout& layout,
   engine::GameObject& hull = root.CreateChild("Hull");
   const float margin = look.hullMargin * layout.cellSize;
   const float rim = look.rimWidth * layout.cellSize;
-  AddPlate(hull, "Rim", look.cellSprite, look.rimColour,
+  AddPlate(hull, "Rim", look.hullSprite, look.rimColour,
            {gridSize.x + 2.0f * (margin + rim), gridSize.y + 2.0f * (margin + rim)}, look.hullOrder);
-  AddPlate(hull, "Plate", look.cellSprite, look.hullColour, {gridSize.x + 2.0f * margin, gridSize.y + 2.0f * margin},
+  AddPlate(hull, "Plate", look.hullSprite, look.hullColour, {gridSize.x + 2.0f * margin, gridSize.y + 2.0f * margin},
            look.hullOrder + 1);
 
   auto& holder = root.AddComponent<ShipCellTemplate>();

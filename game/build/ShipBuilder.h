@@ -26,6 +26,7 @@ struct ShipLook {
   engine::Color occupiedColor;
   int cellOrder = 5;
   // The hull plate under the grid and its rim, reaching this far beyond the outer cells.
+  std::string hullSprite = "square";
   engine::Color hullColour;
   engine::Color rimColour;
   float hullMargin = 0.22f;
