@@ -73,9 +73,11 @@ int main(int argc, char** argv) {
   std::string dataDir;
   cli.add_flag("--headless", headless,
                "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
-  CLI::Option* showcaseOption = cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
+  CLI::Option* showcaseOption =
+      cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
   CLI::Option* sandboxOption =
-      cli.add_flag("--sandbox", sandbox, "Open the build sandbox: the ship, the hand and the coins, without a match")
+      cli.add_flag("--sandbox", sandbox,
+                   "Open the build sandbox: the ship, the hand and the coins, without a match")
           ->excludes(showcaseOption);
   cli.add_flag("--script", script,
                "In the sandbox, play a fixed sequence of touches (place, merge, unlock, sell) and print the "
@@ -111,7 +113,9 @@ int main(int argc, char** argv) {
 
   // A bad authored file stops start-up with the file and the field named, not with a crash.
   try {
-    const StartScene start = sandbox ? StartScene::Sandbox : showcase ? StartScene::Showcase : StartScene::Game;
+    const StartScene start = sandbox    ? StartScene::Sandbox
+                             : showcase ? StartScene::Showcase
+                                        : StartScene::Game;
     return Run(headless, start, script, frames);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());

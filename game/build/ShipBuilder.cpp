@@ -1,7 +1,7 @@
 #include "game/build/ShipBuilder.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -69,7 +69,8 @@ CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout
   box.SetSize({std::max(size.x - inset, 0.01f), std::max(size.y - inset, 0.01f)});
   box.SetIsTrigger(true);
 
-  auto& panel = object.AddComponent<engine::SpriteRenderer>(look.panelSprite, look.panelColour, look.panelOrder);
+  auto& panel =
+      object.AddComponent<engine::SpriteRenderer>(look.panelSprite, look.panelColour, look.panelOrder);
   panel.SetSize({size.x - 2.0f * kPanelInset, size.y - 2.0f * kPanelInset});
 
   engine::GameObject& tag = object.CreateChild("Price");
@@ -133,13 +134,14 @@ BuiltShip BuildShip(engine::GameObject& root, const Content::ShipLayout& layout,
   const float rim = look.rimWidth * layout.cellSize;
   AddPlate(hull, "Rim", look.hullSprite, look.rimColour,
            {gridSize.x + 2.0f * (margin + rim), gridSize.y + 2.0f * (margin + rim)}, look.hullOrder);
-  AddPlate(hull, "Plate", look.hullSprite, look.hullColour, {gridSize.x + 2.0f * margin, gridSize.y + 2.0f * margin},
-           look.hullOrder + 1);
+  AddPlate(hull, "Plate", look.hullSprite, look.hullColour,
+           {gridSize.x + 2.0f * margin, gridSize.y + 2.0f * margin}, look.hullOrder + 1);
 
   auto& holder = root.AddComponent<ShipCellTemplate>();
   const float cellSize = layout.cellSize;
   holder.prefab = std::make_unique<engine::Prefab<Cell>>(
-      faction == FactionType::Enemy ? "Enemy Cell" : "Player Cell", [look, cellSize](engine::GameObject& cell) -> Cell& {
+      faction == FactionType::Enemy ? "Enemy Cell" : "Player Cell",
+      [look, cellSize](engine::GameObject& cell) -> Cell& {
         cell.SetLayer(look.gridCellLayer);
         auto& box = cell.AddComponent<engine::BoxCollider2D>();
         box.SetSize({cellSize, cellSize});

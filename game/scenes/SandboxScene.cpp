@@ -84,8 +84,8 @@ Vec2 Centre(CanvasRect rect) {
   return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
 }
 
-engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& sprite, engine::Color colour, Vec2 size,
-                                  int order) {
+engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& sprite, engine::Color colour,
+                                  Vec2 size, int order) {
   auto& renderer = object.AddComponent<engine::SpriteRenderer>(sprite, colour, order);
   renderer.SetSize(size);
   return renderer;
@@ -132,7 +132,8 @@ ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship
   for (int i = 0; i < count; ++i) {
     GameObject& tray = trays.CreateChild(fmt::format("Tray {}", i));
     tray.transform().SetLocalPosition(
-        {kSlotSpacing * static_cast<float>(i) - kSlotSpacing * static_cast<float>(count - 1) * 0.5f, 0.0f, 0.0f});
+        {kSlotSpacing * static_cast<float>(i) - kSlotSpacing * static_cast<float>(count - 1) * 0.5f, 0.0f,
+         0.0f});
     AddSprite(tray, "rounded_cell", kTealDim.WithAlpha(0.55f), {kSlotSize.x + 0.08f, kSlotSize.y + 0.08f},
               kFloorOrder);
     AddSprite(tray.CreateChild("Face"), "rounded_cell", kPanel, kSlotSize, kFloorOrder + 1);
@@ -148,8 +149,8 @@ GameObject& BuildRecycler(engine::Scene& scene) {
   auto& box = recycler.AddComponent<engine::BoxCollider2D>();
   box.SetSize(kRecyclerSize);
   box.SetIsTrigger(true);
-  AddSprite(recycler, "rounded_cell", kAmberShade.WithAlpha(0.8f), {kRecyclerSize.x + 0.08f, kRecyclerSize.y + 0.08f},
-            kFloorOrder);
+  AddSprite(recycler, "rounded_cell", kAmberShade.WithAlpha(0.8f),
+            {kRecyclerSize.x + 0.08f, kRecyclerSize.y + 0.08f}, kFloorOrder);
   AddSprite(recycler.CreateChild("Face"), "rounded_cell", Color::FromHex(0x2A1A10), kRecyclerSize,
             kFloorOrder + 1);
 
@@ -164,11 +165,13 @@ GameObject& BuildRecycler(engine::Scene& scene) {
 }
 
 void BuildTopBar(GameObject& canvas, const std::string& coinIcon) {
-  engine::ui::RectTransform& bar = AddElement(canvas, "Top Bar", {0.0f, 0.0f, engine::kCanvasWidth, kTopBarHeight});
+  engine::ui::RectTransform& bar =
+      AddElement(canvas, "Top Bar", {0.0f, 0.0f, engine::kCanvasWidth, kTopBarHeight});
   AddPanel(bar, kPanel.WithAlpha(0.94f));
-  AddPanel(AddElement(bar.gameObject(), "Rule", {0.0f, kTopBarHeight - 4.0f, engine::kCanvasWidth, 4.0f}), kTealDim);
-  AddLabel(AddElement(bar.gameObject(), "Title", {kInset, 0.0f, 560.0f, kTopBarHeight - 4.0f}), "BUILD SANDBOX",
-           44.0f, kTeal, true, engine::ui::HorizontalAlignment::Left);
+  AddPanel(AddElement(bar.gameObject(), "Rule", {0.0f, kTopBarHeight - 4.0f, engine::kCanvasWidth, 4.0f}),
+           kTealDim);
+  AddLabel(AddElement(bar.gameObject(), "Title", {kInset, 0.0f, 560.0f, kTopBarHeight - 4.0f}),
+           "BUILD SANDBOX", 44.0f, kTeal, true, engine::ui::HorizontalAlignment::Left);
 
   engine::ui::RectTransform& chip = AddElement(bar.gameObject(), "Coins", kCoinChip);
   AddPanel(chip, kBarTrack);
@@ -178,7 +181,8 @@ void BuildTopBar(GameObject& canvas, const std::string& coinIcon) {
                         Color{1.0f, 1.0f, 1.0f, 1.0f});
   icon.sprite = coinIcon;
   engine::ui::RectTransform& amount =
-      AddElement(chip.gameObject(), "Amount", {iconSide + 32.0f, 0.0f, kCoinChip.width - iconSide - 56.0f, kCoinChip.height});
+      AddElement(chip.gameObject(), "Amount",
+                 {iconSide + 32.0f, 0.0f, kCoinChip.width - iconSide - 56.0f, kCoinChip.height});
   auto& viewer = amount.gameObject().AddComponent<Pelliq::CurrencyViewer>();
   viewer.currencyType = CurrencyType::CURRENCY_COIN;
   viewer.currencyText = &AddLabel(amount, "0", 52.0f, kTitle, true, engine::ui::HorizontalAlignment::Right);
@@ -196,11 +200,11 @@ void BuildModuleInfo(GameObject& canvas, ShapeManager& hand) {
   AddPanel(panel, kPanel);
   AddPanel(AddElement(panel.gameObject(), "Accent", {0.0f, 0.0f, 10.0f, kInfoPanel.height}), kAmber);
   engine::ui::Text& name =
-      AddLabel(AddElement(panel.gameObject(), "Name", {48.0f, 26.0f, kInfoPanel.width - 96.0f, 70.0f}), "", 54.0f,
-               kAmber, true, engine::ui::HorizontalAlignment::Left);
-  engine::ui::Text& description =
-      AddLabel(AddElement(panel.gameObject(), "Description", {48.0f, 104.0f, kInfoPanel.width - 96.0f, 90.0f}), "",
-               38.0f, kTitle, false, engine::ui::HorizontalAlignment::Left);
+      AddLabel(AddElement(panel.gameObject(), "Name", {48.0f, 26.0f, kInfoPanel.width - 96.0f, 70.0f}), "",
+               54.0f, kAmber, true, engine::ui::HorizontalAlignment::Left);
+  engine::ui::Text& description = AddLabel(
+      AddElement(panel.gameObject(), "Description", {48.0f, 104.0f, kInfoPanel.width - 96.0f, 90.0f}), "",
+      38.0f, kTitle, false, engine::ui::HorizontalAlignment::Left);
   description.wordWrap = true;
   hand.moduleInfo = &panel.gameObject();
   hand.moduleInfo_Name = &name;
@@ -228,8 +232,8 @@ void SandboxDirector::Start() {
 
 std::string SandboxDirector::Report() const {
   const auto* currencies = Pelliq::CurrencyManager::Instance();
-  std::string report =
-      fmt::format("coins {}\n", currencies != nullptr ? currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) : 0);
+  std::string report = fmt::format(
+      "coins {}\n", currencies != nullptr ? currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) : 0);
   const Drovane::Gameplay::SpaceShip* player = ship.get();
   if (player == nullptr) return report;
   std::set<const ::Shape*> listed;
@@ -238,8 +242,8 @@ std::string SandboxDirector::Report() const {
     if (shape == nullptr || !listed.insert(shape).second) continue;
     const auto* module = shape->Module();
     report += fmt::format("shape id={} name=\"{}\" level={} row={} column={}\n", shape->ShapeID(),
-                          module != nullptr ? module->DisplayName : std::string(), shape->Level(), shape->Coords().first,
-                          shape->Coords().second);
+                          module != nullptr ? module->DisplayName : std::string(), shape->Level(),
+                          shape->Coords().first, shape->Coords().second);
   }
   return report;
 }
@@ -256,7 +260,8 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = Content::LoadTalents(engine::ContentRoot() / "talents.json");
   Content::SpriteNames sprites;
-  for (const engine::SpriteDefinition& sprite : engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
+  for (const engine::SpriteDefinition& sprite :
+       engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
     sprites.insert(sprite.name);
   catalogues.ShapesDB = Content::LoadShapeCatalogue(engine::ContentRoot() / "shapes.json", sprites,
                                                     Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));

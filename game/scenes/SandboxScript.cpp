@@ -109,7 +109,8 @@ void SandboxScript::Update() {
 
 void SandboxScript::OnDestroy() {
   // The scene may be half torn down by now, so only the warning goes out.
-  if (!printed_) std::fputs("kelvora: the sandbox script stopped before its end (give it more frames)\n", stderr);
+  if (!printed_)
+    std::fputs("kelvora: the sandbox script stopped before its end (give it more frames)\n", stderr);
 }
 
 engine::Vec2 SandboxScript::Screen(engine::Vec3 point) const {
@@ -133,7 +134,8 @@ void SandboxScript::DragFirstSquareTo(const ::Shape& shape, engine::Vec3 target)
   // The held shape rides at the finger plus the hand's offset.
   const engine::Vec3 first = shape.shapeCells().front()->transform().position();
   const engine::Vec2 offset = director->hand->dragOffset;
-  const engine::Vec3 end{target.x - (first.x - root.x) - offset.x, target.y - (first.y - root.y) - offset.y, 0.0f};
+  const engine::Vec3 end{target.x - (first.x - root.x) - offset.x, target.y - (first.y - root.y) - offset.y,
+                         0.0f};
   input_->Drag(0, Screen(grab), Screen(end), kDragSteps);
 }
 
@@ -154,7 +156,8 @@ void SandboxScript::MergeOrDealAgain() {
   const GridGenerator* grid = director->ship->gridGenerator.get();
   for (::Shape* placed : PlacedShapes(*director->ship)) {
     for (::Shape* held : director->hand->shapes()) {
-      if (held->ShapeID() != placed->ShapeID() || held->Level() != placed->Level() || held->shapeCells().empty())
+      if (held->ShapeID() != placed->ShapeID() || held->Level() != placed->Level() ||
+          held->shapeCells().empty())
         continue;
       const Cell* target = grid->GetCellAt(placed->Coords().first, placed->Coords().second);
       DragFirstSquareTo(*held, target->transform().position());
@@ -174,9 +177,11 @@ void SandboxScript::MergeOrDealAgain() {
 
 void SandboxScript::TapLockPanel() {
   const auto* currencies = Pelliq::CurrencyManager::Instance();
-  const std::int64_t coins = currencies != nullptr ? currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) : 0;
+  const std::int64_t coins =
+      currencies != nullptr ? currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) : 0;
   for (const engine::Ref<CellsUnlocker>& unlocker : director->unlockers) {
-    if (!unlocker || !unlocker->gameObject().activeInHierarchy() || static_cast<double>(unlocker->Cost) > coins)
+    if (!unlocker || !unlocker->gameObject().activeInHierarchy() ||
+        static_cast<double>(unlocker->Cost) > coins)
       continue;
     input_->Tap(0, Screen(unlocker->transform().position()));
     return;
