@@ -14,6 +14,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
+#include "game/scenes/SandboxScene.h"
 #include "game/scenes/Scenes.h"
 
 namespace {
@@ -21,7 +22,9 @@ namespace {
 constexpr int kNoDisplayExitCode = 2;
 constexpr int kBadContentExitCode = 3;
 
-int Run(bool headless, bool showcase, int frames) {
+enum class StartScene { Game, Showcase, Sandbox };
+
+int Run(bool headless, StartScene start, bool script, int frames) {
   engine::ApplicationOptions options;
   options.headless = headless;
   engine::Application app(options);
@@ -35,8 +38,25 @@ int Run(bool headless, bool showcase, int frames) {
 
   engine::World& world = app.world();
   Kelvora::RegisterScenes(world.scenes());
-  world.scenes().LoadScene(showcase ? Kelvora::kShowcaseSceneIndex
-                                    : static_cast<int>(Kelvora::ESceneIndex::EInitScene));
+  if (script) {
+    // Without a frame limit a headless run ends once the script has reported.
+    Kelvora::SandboxOptions options;
+    options.scripted = true;
+    options.quitWhenScriptEnds = headless && frames < 0;
+    world.scenes().RegisterScene(Kelvora::kSandboxSceneIndex, "SandboxScene",
+                                 Kelvora::SandboxSceneBuilder(options));
+  }
+  switch (start) {
+    case StartScene::Showcase:
+      world.scenes().LoadScene(Kelvora::kShowcaseSceneIndex);
+      break;
+    case StartScene::Sandbox:
+      world.scenes().LoadScene(Kelvora::kSandboxSceneIndex);
+      break;
+    case StartScene::Game:
+      world.scenes().LoadScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
+      break;
+  }
   return app.Run(frames);
 }
 
@@ -46,12 +66,23 @@ int main(int argc, char** argv) {
   CLI::App cli{"Kelvora: a portrait battle game.", "kelvora"};
   bool headless = false;
   bool showcase = false;
+  bool sandbox = false;
+  bool script = false;
   int frames = -1;
   std::uint64_t seed = 0;
   std::string dataDir;
   cli.add_flag("--headless", headless,
                "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
-  cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
+  CLI::Option* showcaseOption =
+      cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
+  CLI::Option* sandboxOption =
+      cli.add_flag("--sandbox", sandbox,
+                   "Open the build sandbox: the ship, the hand and the coins, without a match")
+          ->excludes(showcaseOption);
+  cli.add_flag("--script", script,
+               "In the sandbox, play a fixed sequence of touches (place, merge, unlock, sell) and print the "
+               "coins and the shapes on the grid")
+      ->needs(sandboxOption);
   cli.add_option("--frames", frames, "Run N frames, then exit (otherwise until the window closes or Ctrl+C)")
       ->type_name("N")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
@@ -82,7 +113,10 @@ int main(int argc, char** argv) {
 
   // A bad authored file stops start-up with the file and the field named, not with a crash.
   try {
-    return Run(headless, showcase, frames);
+    const StartScene start = sandbox    ? StartScene::Sandbox
+                             : showcase ? StartScene::Showcase
+                                        : StartScene::Game;
+    return Run(headless, start, script, frames);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());
     return kBadContentExitCode;

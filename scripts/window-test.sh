@@ -2,10 +2,12 @@
 # Window test: runs the game in a real window on a virtual X display, takes a screenshot and
 # checks that the picture is not blank and that known places have their colours.
 #
-#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER] [showcase|menu]
+#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER] [showcase|menu|sandbox]
 #
 # "showcase" (the default) shows the engine showcase; "menu" starts the game as a player does,
-# through the boot and its loading screen, with a fresh data folder, and waits for the main menu.
+# through the boot and its loading screen, with a fresh data folder, and waits for the main menu;
+# "sandbox" opens the build sandbox with its scripted touches (shapes placed, two merged, a lock
+# panel bought, a shape sold) and takes the screenshot once the script has printed its report.
 # The binary defaults to build/app/kelvora and the folder to build/window-test (both under the
 # repository); the screenshot stays there as <mode>.png. Exits 0 when every check passes, 1
 # when one fails, and 77 (skipped) when the tools it needs are missing.
@@ -17,6 +19,8 @@ out="${2:-$repo/build/window-test}"
 mode="${3:-showcase}"
 shot="$out/$mode.png"
 frames=240
+# What the screenshot waits for once the window shows: a pause, or a line in the game's output.
+ready="sleep"
 screen_width=720
 screen_height=1280
 
@@ -41,7 +45,13 @@ case "$mode" in
     rm -rf "$out/menu-data"
     arguments=(--data-dir "$out/menu-data")
     ;;
-  *) fail "unknown mode $mode (showcase or menu)" ;;
+  sandbox)
+    rm -rf "$out/sandbox-data"
+    arguments=(--sandbox --script --seed 7 --data-dir "$out/sandbox-data")
+    frames=900
+    ready="^coins "
+    ;;
+  *) fail "unknown mode $mode (showcase, menu or sandbox)" ;;
 esac
 
 # No sound card is needed; the audio device is SDL's silent one.
@@ -53,8 +63,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Runs inside the virtual display: starts the game, waits for its window, lets it draw for a
 # moment, takes the screenshot while it still runs and notes where the window is.
 run_on_display() {
-  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5
-  shift 5
+  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5 ready=$6
+  shift 6
   "$binary" "$@" --frames "$frames" >"$log" 2>&1 &
   local pid=$!
   local found=0
@@ -67,8 +77,18 @@ run_on_display() {
     sleep 0.05
   done
   if [ "$found" = 1 ]; then
-    # Long enough for the boot's loading screen to have come and gone.
-    sleep 2
+    if [ "$ready" = sleep ]; then
+      # Long enough for the boot's loading screen to have come and gone.
+      sleep 2
+    else
+      for _ in $(seq 1 200); do
+        grep -q "$ready" "$log" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+      done
+      # The frame after the last move has been drawn.
+      sleep 0.3
+    fi
     if kill -0 "$pid" 2>/dev/null; then
       import -window root "$shot"
       xwininfo -name Kelvora >"$geometry" 2>/dev/null || true
@@ -80,7 +100,7 @@ run_on_display() {
 status=0
 # xvfb-run is a sh script, which drops exported bash functions, so the function goes as text.
 xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" \
-  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "${arguments[@]}" || status=$?
+  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "${arguments[@]}" || status=$?
 [ "$status" = 0 ] || fail "kelvora exited with status $status; its output: $(cat "$out/$mode.log" 2>/dev/null)"
 [ -s "$shot" ] || fail "no screenshot was taken (the window never showed, or closed too soon)"
 
@@ -187,6 +207,19 @@ case "$mode" in
       echo "FAIL: the boot wrote no save file in $out/menu-data" >&2
       failures=$((failures + 1))
     }
+    ;;
+  sandbox)
+    # Seeded, the script deals the same hands every run: a Foundry Relay (three in a row, gold)
+    # goes to cells (1, 1) to (1, 3) and an equal one merges into it.
+    grep -q '^shape id=5 name="Foundry Relay" level=2 row=1 column=1$' "$out/$mode.log" || {
+      echo "FAIL: the script's report does not list the merged Foundry Relay: $(cat "$out/$mode.log")" >&2
+      failures=$((failures + 1))
+    }
+    check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+    check_colour "the merged shape's middle cell" 361 601 20 20 "#E6CB45" 0.06
+    check_colour "a free cell of the grid" 474 826 20 20 "#1D3F6E" 0.05
+    check_colour "the NEW HAND button" 590 1720 30 20 "#2EC4B6" 0.06
+    check_light_text "the coin balance" 880 45 130 56 0.05
     ;;
 esac
 

@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/build/ModuleKinds.h"
 #include "game/ship/modules/BaseModule.h"
 #include "game/ship/modules/Module_Healing.h"
@@ -58,6 +62,44 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string&
   auto& renderer = object.AddComponent<engine::SpriteRenderer>(sprite, colour, order);
   renderer.SetSize({side, side});
   return renderer;
+}
+
+// An element stretched over its parent's rectangle.
+engine::GameObject& Stretched(engine::GameObject& parent, std::string name) {
+  engine::GameObject& object = parent.CreateChild(std::move(name));
+  object.AddComponent<engine::ui::RectTransform>().Stretch();
+  return object;
+}
+
+// The level tag on `square`'s lower right corner: a world canvas with a dark chip and the text.
+engine::ui::Text& AddLevelTag(engine::GameObject& visuals, engine::Vec3 square, const ShapeLook& look) {
+  engine::GameObject& tag = visuals.CreateChild("Level");
+  const float width = look.levelTagSize.x / look.levelTagUnitsPerCell * look.cellSize;
+  const float height = look.levelTagSize.y / look.levelTagUnitsPerCell * look.cellSize;
+  // Tucked into the corner, a little inside the rounded body.
+  const float inset = 0.06f * look.cellSize;
+  tag.transform().SetLocalPosition({square.x + look.cellSize * 0.5f - inset - width * 0.5f,
+                                    square.y - look.cellSize * 0.5f + inset + height * 0.5f, 0.0f});
+  auto& canvas = tag.AddComponent<engine::ui::Canvas>();
+  canvas.renderMode = engine::ui::CanvasRenderMode::World;
+  canvas.worldSize = look.levelTagSize;
+  canvas.unitsPerWorldUnit = look.levelTagUnitsPerCell / look.cellSize;
+  canvas.sortingOrder = look.levelOrder;
+
+  auto& chip = Stretched(tag, "Chip").AddComponent<engine::ui::Image>();
+  chip.sprite = "rounded_cell";
+  chip.SetColor(look.levelTagColour);
+  chip.raycastTarget = false;
+
+  auto& text = Stretched(tag, "Text").AddComponent<engine::ui::Text>();
+  text.fontSize = look.levelFontSize;
+  text.bold = true;
+  text.wordWrap = false;
+  text.horizontalAlignment = engine::ui::HorizontalAlignment::Center;
+  text.verticalAlignment = engine::ui::VerticalAlignment::Middle;
+  text.SetColor(look.levelTextColour);
+  text.raycastTarget = false;
+  return text;
 }
 
 }  // namespace
@@ -120,13 +162,14 @@ ShapeLook DefaultShapeLook() {
   shape.enemyVisual = look.enemyCellSprite;
   shape.spriteChangers.push_back(std::move(bodies));
 
+  const engine::Vec3 first = definition.squares.empty()
+                                 ? engine::Vec3{}
+                                 : place(definition.squares.front().first, definition.squares.front().second);
   engine::GameObject& icon = visuals.CreateChild("Icon");
-  if (!definition.squares.empty()) {
-    icon.transform().SetLocalPosition(
-        place(definition.squares.front().first, definition.squares.front().second));
-  }
+  icon.transform().SetLocalPosition(first);
   shape.icon =
       &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
+  shape.LevelText = &AddLevelTag(visuals, first, look);
 
   BaseModule* module = AddModule(root, definition.module.values);
   if (module == nullptr) {

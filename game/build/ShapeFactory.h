@@ -24,6 +24,14 @@ struct ShapeLook {
   engine::Color glyphColour{1.0f, 1.0f, 1.0f, 0.92f};
   int cellOrder = 20;
   int glyphOrder = 21;
+  // The level tag: a dark chip with bold light text on the first square's lower right corner,
+  // on a world canvas drawn above the glyph. Sizes are the canvas' layout units.
+  engine::Vec2 levelTagSize{52.0f, 30.0f};
+  float levelTagUnitsPerCell = 100.0f;
+  float levelFontSize = 24.0f;
+  engine::Color levelTagColour{0.04f, 0.07f, 0.14f, 0.82f};
+  engine::Color levelTextColour{0.96f, 0.98f, 1.0f, 1.0f};
+  int levelOrder = 22;
 };
 
 // The game's look: unit squares on the "Shape" layer (the layer table must be defined).
@@ -35,12 +43,13 @@ ShapeLook DefaultShapeLook();
 //   BoxCollider2D of the square's size on the shape layer;
 // - "Visuals", the visual container: one body sprite per square in the module's colour (the
 //   first is the shape's VisualRenderer; all of them change sprite with the side) and "Icon",
-//   the module's glyph over the first square;
+//   the module's glyph over the first square, and "Level", a world canvas on the first square's
+//   lower right corner whose bold text is the shape's LevelText (the shape writes "L1", "L2",
+//   "Max" itself); being under the visual container, it shrinks with the hand's smaller shapes;
 // - the module of the definition's kind on `root` itself, with its cooldown, its curves and the
 //   display fields (icon = glyph, name and descriptions).
 // Squares are laid out with rows going down and columns going right, and `root` at the centre
-// of their bounding box. LevelText stays empty: there are no world-space labels yet, and the
-// shape shows no level until they come.
+// of their bounding box.
 // Kinds without a module in the game yet (Unit, Barrage, Laser) are logged as errors and the
 // shape is built without a module; the catalogue loader refuses them before it comes to this.
 ::Shape& BuildShape(engine::GameObject& root, const ShapeDefinition& definition, const ShapeLook& look);

@@ -4,6 +4,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/SandboxScene.h"
 #include "game/scenes/ShowcaseScene.h"
 
 namespace Kelvora {
@@ -13,6 +14,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(static_cast<int>(ESceneIndex::EMainMenu), "MainMenu", BuildMainMenuScene);
   scenes.RegisterScene(static_cast<int>(ESceneIndex::EGameScene), "GameScene", BuildGameScene);
   scenes.RegisterScene(kShowcaseSceneIndex, "ShowcaseScene", BuildShowcaseScene);
+  scenes.RegisterScene(kSandboxSceneIndex, "SandboxScene", SandboxSceneBuilder({}));
 }
 
 }  // namespace Kelvora

@@ -14,6 +14,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/build/ModuleKinds.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/ShapeContent.h"
@@ -140,7 +142,6 @@ TEST_F(ShapeFactoryTest, CarriesTheDefinitionsIdPricesLooksAndModule) {
   EXPECT_EQ(shape.spawnWeight(), 2);
   EXPECT_EQ(shape.SellPrice, DerivativeValue(3.0f, 2.0f, CalcType::Linear));
   EXPECT_EQ(shape.MergePrice, DerivativeValue(4.0f, 4.0f, CalcType::Linear));
-  EXPECT_EQ(shape.LevelText.get(), nullptr);
 
   // One body per square, at the square's place, in the module's colour.
   engine::GameObject* visuals = shape.VisualContainer();
@@ -165,6 +166,23 @@ TEST_F(ShapeFactoryTest, CarriesTheDefinitionsIdPricesLooksAndModule) {
   EXPECT_EQ(shape.icon->sprite(), "glyph_stat");
   EXPECT_EQ(shape.icon->transform().localPosition(), (engine::Vec3{-0.5f, 1.0f, 0.0f}));
   EXPECT_GT(shape.icon->sortingOrder, bodies.Renderer.front()->sortingOrder);
+
+  // The level tag: bold text on a world canvas over the first square, drawn above the glyph.
+  ASSERT_NE(shape.LevelText.get(), nullptr);
+  EXPECT_TRUE(shape.LevelText->bold);
+  EXPECT_TRUE(shape.LevelText->text.empty());
+  engine::GameObject& tag = shape.LevelText->gameObject().transform().parent()->gameObject();
+  EXPECT_EQ(tag.name(), "Level");
+  EXPECT_EQ(&tag.transform().parent()->gameObject(), visuals);
+  const auto* canvas = tag.GetComponent<engine::ui::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->isWorldSpace());
+  EXPECT_GT(canvas->sortingOrder, shape.icon->sortingOrder);
+  const engine::Vec3 corner = tag.transform().localPosition();
+  EXPECT_GT(corner.x, -0.5f);
+  EXPECT_LT(corner.x, 0.0f);
+  EXPECT_GT(corner.y, 0.5f);
+  EXPECT_LT(corner.y, 1.0f);
 
   auto* module = dynamic_cast<Module_StatModifier*>(shape.Module());
   ASSERT_NE(module, nullptr);
@@ -244,9 +262,20 @@ TEST_F(ShapeFactoryTest, InitGivesEachSideItsCellsAndShowsTheModulesIcon) {
     shape.Init(c.faction, 1);
     for (const auto& body : shape.spriteChangers.front().Renderer) EXPECT_EQ(body->sprite(), c.body);
     EXPECT_EQ(shape.icon->sprite(), "glyph_stat");
+    EXPECT_EQ(shape.LevelText->text, "L1");
     EXPECT_EQ(shape.Level(), 1);
     EXPECT_EQ(shape.Faction(), c.faction);
   }
+}
+
+TEST_F(ShapeFactoryTest, TheLevelTagShrinksWithTheVisualContainer) {
+  Shape& shape = Build(LTetromino());
+  engine::Transform& tag = shape.LevelText->gameObject().transform().parent()->gameObject().transform();
+  const engine::Vec3 full = tag.position();
+  shape.VisualContainer()->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  EXPECT_FLOAT_EQ(tag.position().x, full.x * 0.5f);
+  EXPECT_FLOAT_EQ(tag.position().y, full.y * 0.5f);
+  EXPECT_FLOAT_EQ(tag.lossyScale().x, 0.5f);
 }
 
 TEST_F(ShapeFactoryTest, EveryShippedTemplateBuildsItsShape) {
