@@ -57,5 +57,7 @@ void AnnouncementManager::Announce(const AnnouncementData& data) {
   engine::Transform& parent = announcementParent ? announcementParent->transform() : transform();
   engine::ObjectPool& pool = engine::ObjectPool::Of(world());
   AnnouncementView& view = pool.Take(*announcementTemplate, parent.position(), 0.0f, &parent);
-  view.Show(data, [](AnnouncementView& shown) { engine::ObjectPool::Of(shown.world()).Return(shown.gameObject()); });
+  view.Show(data, [](AnnouncementView& shown) {
+    engine::ObjectPool::Of(shown.world()).Return(shown.gameObject());
+  });
 }

@@ -13,7 +13,8 @@ constexpr float kCanvasWidth = 1080.0f;
 constexpr float kEdgeHeight = 6.0f;
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-engine::FeedbackPlayer& AddSequence(engine::GameObject& root, const char* name, engine::UiTransition& transition) {
+engine::FeedbackPlayer& AddSequence(engine::GameObject& root, const char* name,
+                                    engine::UiTransition& transition) {
   auto& player = root.CreateChild(name).AddComponent<engine::FeedbackPlayer>();
   player.AddStep<engine::TransitionStep>(engine::Ref<engine::UiTransition>(transition));
   return player;
