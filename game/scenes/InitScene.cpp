@@ -4,13 +4,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
-#include "game/build/ShapeFactory.h"
+#include "game/content/Catalogues.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
-#include "game/content/ShapeContent.h"
-#include "game/content/TalentContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/opponent/NameReader.h"
@@ -27,15 +24,7 @@ void BuildInitScene(engine::Scene& scene) {
   Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
   const Content::CurrencyContent currencies =
       Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
-  Helper::SOReferenceCatalogues catalogues;
-  catalogues.TalentsDB = Content::LoadTalents(engine::ContentRoot() / "talents.json");
-  // The shapes' glyphs must be pictures of the atlas; the layer table is defined by now.
-  Content::SpriteNames sprites;
-  for (const engine::SpriteDefinition& sprite :
-       engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
-    sprites.insert(sprite.name);
-  catalogues.ShapesDB = Content::LoadShapeCatalogue(engine::ContentRoot() / "shapes.json", sprites,
-                                                    Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));
+  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues();
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(settings));

@@ -15,7 +15,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteDefinition.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/ui/Canvas.h"
@@ -23,14 +22,13 @@
 #include "engine/ui/Text.h"
 #include "game/build/CellsUnlocker.h"
 #include "game/build/GridGenerator.h"
-#include "game/build/ShapeFactory.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/build/ShipBuilder.h"
+#include "game/content/Catalogues.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
-#include "game/content/ShapeContent.h"
 #include "game/content/ShipContent.h"
-#include "game/content/TalentContent.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
@@ -257,14 +255,7 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   const Content::CurrencyContent currencyContent =
       Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
   const Content::ShipContent ships = Content::LoadShipContent(engine::ContentRoot() / "ships.json");
-  Helper::SOReferenceCatalogues catalogues;
-  catalogues.TalentsDB = Content::LoadTalents(engine::ContentRoot() / "talents.json");
-  Content::SpriteNames sprites;
-  for (const engine::SpriteDefinition& sprite :
-       engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
-    sprites.insert(sprite.name);
-  catalogues.ShapesDB = Content::LoadShapeCatalogue(engine::ContentRoot() / "shapes.json", sprites,
-                                                    Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));
+  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues();
 
   // The player's record: the catalogue's starting deck, and neutral talents where none are set.
   SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
