@@ -3,6 +3,7 @@
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
 #include "game/build/ShapeFactory.h"
+#include "game/content/ProgressionContent.h"
 #include "game/content/ShapeContent.h"
 #include "game/content/TalentContent.h"
 
@@ -12,6 +13,7 @@ Helper::SOReferenceCatalogues LoadCatalogues() {
   const std::filesystem::path root = engine::ContentRoot();
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json");
+  catalogues.ProgressionDB = LoadProgression(root / "progression.json");
   SpriteNames sprites;
   for (const engine::SpriteDefinition& sprite : engine::LoadSpriteDefinitions(root / "sprites.json")) {
     sprites.insert(sprite.name);
