@@ -85,7 +85,7 @@ inline const engine::Prefab<Shape> kOtherMono("OtherMono", [](engine::GameObject
 // authored layers and a merge cap of 3, physics, and a currency registry holding 20 coins.
 class BuildFixture : public ::testing::Test {
  protected:
-  BuildFixture() {
+  explicit BuildFixture(float frameStep = 1.0f / 60.0f) : test(frameStep) {
     EventController::Clear();
     GameDataManager::ResetInstance();
     GameDataManager::GetInstance().PlayerData().TalentValues = {1.0f, 1.0f, 1.0f};

@@ -46,7 +46,7 @@ inline ShapeDefinition Monomino(int id, int weight) {
 // 3 and 2) that make up the player's deck.
 class HandFixture : public BuildFixture {
  protected:
-  HandFixture() : input(test.world()) {
+  explicit HandFixture(float frameStep = 1.0f / 60.0f) : BuildFixture(frameStep), input(test.world()) {
     engine::World& world = test.world();
     world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
     world.AddSubsystem<engine::UiRaycaster>();

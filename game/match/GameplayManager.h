@@ -1,0 +1,193 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Signal.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/render/Color.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/FillBar.h"
+#include "engine/ui/Text.h"
+#include "game/core/DerivativeValue.h"
+#include "game/core/SharedTypes.h"
+#include "game/match/UI_Scorepoint.h"
+#include "game/ship/ShipHealthHandler.h"
+
+class ShapeManager;
+
+namespace Kelvora::Drovane {
+class ProgressionDBSO;
+namespace Gameplay {
+class SpaceShip;
+}  // namespace Gameplay
+}  // namespace Kelvora::Drovane
+
+// Runs one match in the game scene: a short preparation countdown, then build and battle phases
+// in turn. Build phases count down on screen and end early once both sides are ready; battles
+// end when a mothership is destroyed or when their own countdown runs out. Each round is scored,
+// paid for in coins and announced; the match ends when a side has won more than half of the
+// rounds (or, in record mode, when every round has been played). A match never ends level: at
+// equal scores another round is played.
+//
+// It is the one component that knows both motherships; others find their own ship, the other
+// ship and the other side through the static look-ups.
+class GameplayManager : public engine::Component {
+ public:
+  using SpaceShip = Kelvora::Drovane::Gameplay::SpaceShip;
+
+  static GameplayManager* Instance();
+  // Set between PauseGame and UnPauseGame.
+  static bool IsGamePaused() { return isGamePaused_; }
+
+  // The player's ship for Player, the enemy's for any other side (Null included); empty
+  // without a running match.
+  static SpaceShip* GetShip(Kelvora::FactionType faction);
+  // The enemy's ship for Player, the player's for any other side.
+  static SpaceShip* GetOppShip(Kelvora::FactionType faction);
+  // Enemy for Player, Player for any other side.
+  static Kelvora::FactionType GetOppFaction(Kelvora::FactionType faction);
+
+  // Authored settings, in seconds where they are times.
+  float startDelay = 1.0f;
+  float phaseChangeDelay = 2.0f;
+  float buildPhaseDuration = 30.0f;
+  // A battle that has destroyed neither mothership by then is scored on health lost.
+  float battlePhaseDuration = 90.0f;
+  float warningTime = 5.0f;
+  float GameOverDelay = 2.0f;
+  std::string VictoryText = "Victory";
+  std::string DefeatText = "Defeat";
+  std::string DrawText = "Draw";
+  std::string LevelFormat = "level {0}";
+  std::string PlayerName = "You";
+  // Coins paid for a round, read at the round number and rounded.
+  Kelvora::DerivativeValue Reward_WinBattle;
+  Kelvora::DerivativeValue Reward_LooseBattle;
+  Kelvora::DerivativeValue Reward_DrawBattle;
+  engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color warningColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+  // Authored references; any may be empty and is then skipped.
+  engine::Ref<ShapeManager> shapeManager;
+  engine::Ref<SpaceShip> playerShip;
+  engine::Ref<SpaceShip> enemyShip;
+  engine::Ref<engine::ui::Text> timerText;
+  engine::Ref<engine::ui::Text> txt_name_plyr;
+  engine::Ref<engine::ui::Text> txt_name_opp;
+  engine::Ref<engine::ui::Text> txt_lvl_plyr;
+  engine::Ref<engine::ui::Text> txt_lvl_opp;
+  engine::Ref<engine::GameObject> playerBuildOptions;
+  engine::Ref<engine::GameObject> recycler;
+  engine::Ref<engine::GameObject> playerReady;
+  engine::Ref<engine::GameObject> waitForEnemy;
+  engine::Ref<engine::GameObject> EnemyReady;
+  // One fill bar per health stage and side.
+  std::vector<engine::Ref<engine::ui::FillBar>> hPBars_player;
+  std::vector<engine::Ref<engine::ui::FillBar>> hPBars_enemy;
+  std::shared_ptr<const engine::Prefab<UI_Scorepoint>> scorePointTemplate;
+  engine::Ref<engine::GameObject> scoreParent_player;
+  engine::Ref<engine::GameObject> scoreParent_enemy;
+  engine::Ref<engine::FeedbackPlayer> Feedback_BuildPhase;
+  engine::Ref<engine::FeedbackPlayer> Feedback_BattlePhase;
+  engine::Ref<engine::FeedbackPlayer> Feedback_timer_normal;
+  engine::Ref<engine::FeedbackPlayer> Feedback_timer_warning;
+  engine::Ref<engine::FeedbackPlayer> FeedbackBattleEnd;
+  // Every transition under it begins when the preparation countdown has run out.
+  engine::Ref<engine::GameObject> Transition_intro;
+
+  Kelvora::GameplayPhases CurrentPhase() const { return currentPhase_; }
+  int CurrentRound() const { return currentRound_; }
+  int PlayerScore() const { return playerScore_; }
+  int EnemyScore() const { return enemyScore_; }
+  float Timer() const { return timer_; }
+  bool CanUpdateTimer() const { return canUpdateTimer_; }
+  bool IsBattleRunning() const { return isBattleRunning_; }
+  bool IsGameOver() const { return isGameOver_; }
+  bool IsPlayerBattleReady() const { return isPlayerBattleReady_; }
+  bool IsEnemyBattleReady() const { return isEnemyBattleReady_; }
+  int PlayerHPBarIndex() const { return playerHPBArIndex_; }
+  int EnemyHPBarIndex() const { return enemyHPBArIndex_; }
+  float HpBeforeBattlePlayer() const { return hpBeforeBattle_player_; }
+  float HpBeforeBattleEnemy() const { return hpBeforeBattle_enemy_; }
+  const std::vector<UI_Scorepoint*>& ScorePointsPlayer() const { return scorePoints_player_; }
+  const std::vector<UI_Scorepoint*>& ScorePointsEnemy() const { return scorePoints_enemy_; }
+  const std::string& BotName() const { return botName_; }
+
+  // The player's ready control; also called when the build countdown runs out. Not undone.
+  void SetPlayerReady();
+  // The opponent's signal that its build is done; also called when the countdown runs out.
+  void SetEnemyReady();
+  void TriggerBuildPhase();
+  // Does nothing unless both sides are ready.
+  void TriggerBattlePhase();
+  void PauseGame();
+  void UnPauseGame();
+  void ReturnToMenu();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void CountdownStep();
+  void StartPhaseSwitch(float delay);
+  engine::Routine PhaseSwitch(float delay);
+  // Plays `feedback`, then runs `next` once it has completed.
+  void PlayThen(const engine::Ref<engine::FeedbackPlayer>& feedback, void (GameplayManager::*next)());
+  void PlayIntro();
+  void OnBuildFeedbackComplete();
+  void OnBattleFeedbackComplete();
+  void OnShipDestroyed();
+  void EndBattleRound();
+  void PlayerWinsRound();
+  void EnemyWinsRound();
+  void DrawRound();
+  void AnnounceRoundResult(const Kelvora::DerivativeValue& reward, const std::string& message);
+  bool MatchEndRuleMet() const;
+  void EnsureScoreMarkers(std::size_t perSide);
+  static void FillMarker(const std::vector<UI_Scorepoint*>& markers, int index);
+  void TriggerGameOver();
+  // The health stage after a destruction, and the multiplier its battle starts with.
+  float AdvanceHealthStage(int& stage) const;
+  void SetTimerText(const std::string& text);
+  void SubscribeToShips();
+  void UnsubscribeFromShips();
+
+  static inline bool isGamePaused_ = false;
+
+  Kelvora::GameplayPhases currentPhase_ = Kelvora::GameplayPhases::PREP;
+  int currentRound_ = 0;
+  int playerScore_ = 0;
+  int enemyScore_ = 0;
+  float timer_ = 0.0f;
+  float secondsTimer_ = 1.0f;
+  bool canUpdateTimer_ = false;
+  bool isBattleRunning_ = false;
+  bool isGameOver_ = false;
+  bool isPlayerBattleReady_ = false;
+  bool isEnemyBattleReady_ = false;
+  bool isPlayerDead_ = false;
+  bool isEnemyDead_ = false;
+  int playerHPBArIndex_ = 0;
+  int enemyHPBArIndex_ = 0;
+  float hpBeforeBattle_player_ = 0.0f;
+  float hpBeforeBattle_enemy_ = 0.0f;
+  std::vector<UI_Scorepoint*> scorePoints_player_;
+  std::vector<UI_Scorepoint*> scorePoints_enemy_;
+  // The drone registry goes here once drones exist; it is cleared at every build start.
+  std::string botName_;
+  const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;
+
+  struct ShipSubscription {
+    engine::Ref<ShipHealthHandler> health;
+    engine::ListenerId id = 0;
+  };
+  std::vector<ShipSubscription> shipSubscriptions_;
+};
