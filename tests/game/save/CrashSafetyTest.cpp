@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,9 @@ using Kelvora::Pelliq::GameDataManager;
 using Kelvora::SaveSystem::UserDataBlob;
 
 constexpr int kKills = 200;
+// Every this many kills the parent first waits for the child to finish a save, so the run makes
+// progress however slow the machine (or a sanitizer) makes the child's first saves.
+constexpr int kProgressEvery = 10;
 
 // Generation `n` of the record: every list entry and map value carries n, so a file mixed from
 // two generations, or cut short, shows.
@@ -59,19 +63,32 @@ TEST_F(CrashSafetyTest, AKilledSaveLeavesEitherTheOldOrTheNewRecord) {
   int lastGeneration = 0;
   int killsMidWrite = 0;
   for (int kill = 0; kill < kKills; ++kill) {
+    // The child reports each finished save with one byte, without ever blocking on it.
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
+    ASSERT_EQ(::fcntl(saved[1], F_SETFL, O_NONBLOCK), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(saved[0]);
       engine::Log::SetConsoleLevel(engine::LogLevel::Error);
       for (int n = lastGeneration + 1;; ++n) {
         FillGeneration(record, n);
         GameDataManager::GetInstance().SaveData();
+        const char done = 1;
+        [[maybe_unused]] const auto ignored = ::write(saved[1], &done, 1);
       }
+    }
+    ::close(saved[1]);
+    if (kill % kProgressEvery == 0) {
+      char done = 0;
+      ASSERT_EQ(::read(saved[0], &done, 1), 1) << "the child never finished a save";
     }
     ::usleep(static_cast<useconds_t>(delayMicros(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(saved[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
     const std::string text = kelvora_test::ReadBytes(SavePath());
@@ -83,7 +100,7 @@ TEST_F(CrashSafetyTest, AKilledSaveLeavesEitherTheOldOrTheNewRecord) {
     killsMidWrite += engine::RemoveStaleTemporaryFiles(folder());
   }
   // The child got somewhere, so the kills fell among real saves.
-  EXPECT_GT(lastGeneration, 0);
+  EXPECT_GE(lastGeneration, kKills / kProgressEvery);
   std::printf("%d kills, %d left a half-written temporary file, last generation %d\n", kKills, killsMidWrite,
               lastGeneration);
 }
