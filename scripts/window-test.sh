@@ -44,6 +44,8 @@ case "$mode" in
   menu)
     rm -rf "$out/menu-data"
     arguments=(--data-dir "$out/menu-data")
+    frames=600
+    ready="Loading screen uncovered"
     ;;
   sandbox)
     rm -rf "$out/sandbox-data"

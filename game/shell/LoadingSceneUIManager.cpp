@@ -3,6 +3,7 @@
 #include <any>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/core/EventController.h"
 #include "game/core/FeedbackHelper.h"
 
@@ -22,6 +23,7 @@ void LoadingSceneUIManager::PlayClosing(std::function<void()> callback) {
 
 void LoadingSceneUIManager::PlayOpening() {
   FeedbackHelper::PlayFeedbackWithCallbackOnce(openUIFeedback.get(), [] {
+    engine::Log::Info("Loading screen uncovered");
     EventController::TriggerEvent(EventID::EVENT_LOADING_SCREEN_FADED_OUT, std::any());
   });
 }
