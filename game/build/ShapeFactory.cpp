@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/build/ModuleKinds.h"
+#include "game/shell/ShellUi.h"
 #include "game/ship/modules/BaseModule.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -64,41 +65,25 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string&
   return renderer;
 }
 
-// An element stretched over its parent's rectangle.
-engine::GameObject& Stretched(engine::GameObject& parent, std::string name) {
-  engine::GameObject& object = parent.CreateChild(std::move(name));
-  object.AddComponent<engine::ui::RectTransform>().Stretch();
-  return object;
-}
-
 // The level tag on `square`'s lower right corner: a world canvas with a dark chip and the text.
 engine::ui::Text& AddLevelTag(engine::GameObject& visuals, engine::Vec3 square, const ShapeLook& look) {
-  engine::GameObject& tag = visuals.CreateChild("Level");
+  auto& canvas = Shell::AddWorldCanvas(visuals, "Level", look.levelTagSize,
+                                       look.levelTagUnitsPerCell / look.cellSize, look.levelOrder);
   const float width = look.levelTagSize.x / look.levelTagUnitsPerCell * look.cellSize;
   const float height = look.levelTagSize.y / look.levelTagUnitsPerCell * look.cellSize;
   // Tucked into the corner, a little inside the rounded body.
   const float inset = 0.06f * look.cellSize;
-  tag.transform().SetLocalPosition({square.x + look.cellSize * 0.5f - inset - width * 0.5f,
-                                    square.y - look.cellSize * 0.5f + inset + height * 0.5f, 0.0f});
-  auto& canvas = tag.AddComponent<engine::ui::Canvas>();
-  canvas.renderMode = engine::ui::CanvasRenderMode::World;
-  canvas.worldSize = look.levelTagSize;
-  canvas.unitsPerWorldUnit = look.levelTagUnitsPerCell / look.cellSize;
-  canvas.sortingOrder = look.levelOrder;
+  canvas.transform().SetLocalPosition({square.x + look.cellSize * 0.5f - inset - width * 0.5f,
+                                       square.y - look.cellSize * 0.5f + inset + height * 0.5f, 0.0f});
+  engine::GameObject& tag = canvas.gameObject();
 
-  auto& chip = Stretched(tag, "Chip").AddComponent<engine::ui::Image>();
+  auto& chip = Shell::AddStretched(tag, "Chip").gameObject().AddComponent<engine::ui::Image>();
   chip.sprite = "rounded_cell";
   chip.SetColor(look.levelTagColour);
   chip.raycastTarget = false;
 
-  auto& text = Stretched(tag, "Text").AddComponent<engine::ui::Text>();
-  text.fontSize = look.levelFontSize;
-  text.bold = true;
-  text.wordWrap = false;
-  text.horizontalAlignment = engine::ui::HorizontalAlignment::Center;
-  text.verticalAlignment = engine::ui::VerticalAlignment::Middle;
-  text.SetColor(look.levelTextColour);
-  text.raycastTarget = false;
+  auto& text =
+      Shell::AddLabel(Shell::AddStretched(tag, "Text"), "", look.levelFontSize, look.levelTextColour, true);
   return text;
 }
 

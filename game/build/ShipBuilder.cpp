@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/shell/ShellUi.h"
 #include "game/ship/ShipHealthHandler.h"
 
 namespace Kelvora::Drovane {
@@ -73,24 +74,12 @@ CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout
       object.AddComponent<engine::SpriteRenderer>(look.panelSprite, look.panelColour, look.panelOrder);
   panel.SetSize({size.x - 2.0f * kPanelInset, size.y - 2.0f * kPanelInset});
 
-  engine::GameObject& tag = object.CreateChild("Price");
-  auto& canvas = tag.AddComponent<engine::ui::Canvas>();
-  canvas.renderMode = engine::ui::CanvasRenderMode::World;
-  canvas.unitsPerWorldUnit = kPriceUnitsPerWorldUnit;
-  canvas.worldSize = {size.x * kPriceUnitsPerWorldUnit, kPriceHeight};
-  canvas.sortingOrder = look.priceOrder;
-  engine::GameObject& label = tag.CreateChild("Text");
-  label.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& text = label.AddComponent<engine::ui::Text>();
-  text.fontSize = look.priceFontSize;
-  text.bold = true;
-  text.wordWrap = false;
-  text.horizontalAlignment = engine::ui::HorizontalAlignment::Center;
-  text.verticalAlignment = engine::ui::VerticalAlignment::Middle;
-  text.SetColor(look.priceColour);
-  text.raycastTarget = false;
+  auto& tag = Shell::AddWorldCanvas(object, "Price", {size.x * kPriceUnitsPerWorldUnit, kPriceHeight},
+                                    kPriceUnitsPerWorldUnit, look.priceOrder);
+  engine::ui::RectTransform& label = Shell::AddStretched(tag.gameObject(), "Text");
+  auto& text = Shell::AddLabel(label, "", look.priceFontSize, look.priceColour, true);
   // Shown when the build phase is announced.
-  label.SetActive(false);
+  label.gameObject().SetActive(false);
 
   auto& unlocker = object.AddComponent<CellsUnlocker>();
   unlocker.Cost = group.price;

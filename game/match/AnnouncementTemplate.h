@@ -5,7 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Color.h"
 #include "game/match/AnnouncementView.h"
-#include "game/scenes/ShellUi.h"
+#include "game/shell/ShellUi.h"
 
 // How the default banner looks and moves.
 struct AnnouncementStyle {

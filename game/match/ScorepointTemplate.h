@@ -5,7 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Color.h"
 #include "game/match/UI_Scorepoint.h"
-#include "game/scenes/ShellUi.h"
+#include "game/shell/ShellUi.h"
 
 // How a default round marker looks.
 struct ScorepointStyle {

@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
-#include "game/scenes/ShellUi.h"
 #include "game/scenes/TitleCard.h"
+#include "game/shell/ShellUi.h"
 
 namespace Kelvora {
 namespace {

@@ -12,8 +12,8 @@
 #include "game/core/ScreenTimer.h"
 #include "game/opponent/NameReader.h"
 #include "game/scenes/LoadingScreen.h"
-#include "game/scenes/ShellUi.h"
 #include "game/shell/GameInitManager.h"
+#include "game/shell/ShellUi.h"
 
 namespace Kelvora {
 

@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/ShellUi.h"
 #include "game/scenes/TitleCard.h"
 #include "game/shell/LoadingSceneUIManager.h"
+#include "game/shell/ShellUi.h"
 
 namespace Kelvora::Shell {
 namespace {

@@ -16,8 +16,8 @@
 #include "game/meta/Currency.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
-#include "game/scenes/ShellUi.h"
 #include "game/scenes/TitleCard.h"
+#include "game/shell/ShellUi.h"
 
 namespace Kelvora {
 namespace {

@@ -35,7 +35,7 @@
 #include "game/meta/CurrencyViewer.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/SandboxScript.h"
-#include "game/scenes/ShellUi.h"
+#include "game/shell/ShellUi.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/BaseModule.h"
 
@@ -152,13 +152,9 @@ GameObject& BuildRecycler(engine::Scene& scene) {
   AddSprite(recycler.CreateChild("Face"), "rounded_cell", Color::FromHex(0x2A1A10), kRecyclerSize,
             kFloorOrder + 1);
 
-  GameObject& caption = recycler.CreateChild("Caption");
-  auto& canvas = caption.AddComponent<engine::ui::Canvas>();
-  canvas.renderMode = engine::ui::CanvasRenderMode::World;
-  canvas.unitsPerWorldUnit = 100.0f;
-  canvas.worldSize = {kRecyclerSize.x * 100.0f, kRecyclerSize.y * 100.0f};
-  canvas.sortingOrder = kRecyclerLabelOrder;
-  AddLabel(AddStretched(caption, "Text"), "SELL", 48.0f, kAmber, true);
+  auto& caption = AddWorldCanvas(recycler, "Caption", {kRecyclerSize.x * 100.0f, kRecyclerSize.y * 100.0f},
+                                 100.0f, kRecyclerLabelOrder);
+  AddLabel(AddStretched(caption.gameObject(), "Text"), "SELL", 48.0f, kAmber, true);
   return recycler;
 }
 

@@ -46,6 +46,7 @@
 #include "game/shell/FloatingTextManager.h"
 #include "game/shell/FloatingTextTemplate.h"
 #include "game/shell/ImageSequencer.h"
+#include "game/shell/ShellUi.h"
 
 namespace Kelvora::Showcase {
 namespace {
@@ -450,13 +451,9 @@ class ShowcaseBuilder {
 
   // Interface in the world: a canvas on a child of the projectile, so it rides along with it.
   void BuildWorldTag(GameObject& owner, const WorldTagContent& tag) {
-    GameObject& object = owner.CreateChild("Tag");
+    GameObject& object =
+        Shell::AddWorldCanvas(owner, "Tag", tag.size, space_.canvasPerWorld, kWorldTagOrder).gameObject();
     object.transform().SetLocalPosition({space_.Length(tag.offset.x), -space_.Length(tag.offset.y), 0.0f});
-    auto& canvas = object.AddComponent<engine::ui::Canvas>();
-    canvas.renderMode = engine::ui::CanvasRenderMode::World;
-    canvas.worldSize = tag.size;
-    canvas.unitsPerWorldUnit = space_.canvasPerWorld;
-    canvas.sortingOrder = kWorldTagOrder;
     AddBox(object, tag.color, tag.radius);
 
     const float barTop = tag.size.y - tag.padding - tag.barHeight;

@@ -10,7 +10,7 @@
 #include "engine/render/CanvasMapping.h"
 #include "engine/ui/Image.h"
 #include "game/scenes/BlockArt.h"
-#include "game/scenes/ShellUi.h"
+#include "game/shell/ShellUi.h"
 
 namespace Kelvora::Shell {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/AnnouncementManager.h"
 #include "game/match/AnnouncementTemplate.h"
-#include "game/scenes/ShellUi.h"
+#include "game/shell/ShellUi.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scenes/ShellUi.h"
+#include "game/shell/ShellUi.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -35,6 +35,16 @@ engine::ui::Text& AddLabel(engine::ui::RectTransform& element, std::string text,
   label.wordWrap = false;
   label.raycastTarget = false;
   return label;
+}
+
+engine::ui::Canvas& AddWorldCanvas(engine::GameObject& parent, std::string name, engine::Vec2 size,
+                                   float unitsPerWorldUnit, int order) {
+  auto& canvas = parent.CreateChild(std::move(name)).AddComponent<engine::ui::Canvas>();
+  canvas.renderMode = engine::ui::CanvasRenderMode::World;
+  canvas.worldSize = size;
+  canvas.unitsPerWorldUnit = unitsPerWorldUnit;
+  canvas.sortingOrder = order;
+  return canvas;
 }
 
 engine::ui::Button& AddBlockButton(engine::GameObject& parent, std::string name, engine::CanvasRect rect,

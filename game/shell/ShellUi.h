@@ -4,6 +4,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/ui/Alignment.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -44,6 +45,11 @@ engine::ui::RectTransform& AddStretched(engine::GameObject& parent, std::string 
 engine::ui::Text& AddLabel(
     engine::ui::RectTransform& element, std::string text, float size, Color color, bool bold = false,
     engine::ui::HorizontalAlignment alignment = engine::ui::HorizontalAlignment::Center);
+
+// A world canvas on a new child of `parent`: `size` layout units, `unitsPerWorldUnit` of them to
+// a world unit, drawn with the world's sprites at `order`.
+engine::ui::Canvas& AddWorldCanvas(engine::GameObject& parent, std::string name, engine::Vec2 size,
+                                   float unitsPerWorldUnit, int order);
 
 struct BlockButtonStyle {
   Color face;
