@@ -131,14 +131,7 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
     transform().SetParent(&ship->ModulesContainer()->transform(), true);
   }
   // Move so that the squares sit exactly on their cells.
-  if (!shapeCells_.empty()) {
-    const engine::Vec3 square = shapeCells_.front()->transform().position();
-    const engine::Vec3 target = first->transform().position();
-    engine::Vec3 position = transform().position();
-    position.x += target.x - square.x;
-    position.y += target.y - square.y;
-    transform().SetPosition(position);
-  }
+  MoveFirstSquareTo(first->transform().position());
   isPlaced_ = true;
   ShowLevel(true);
   if (BaseModule* module = Module()) {
@@ -148,6 +141,15 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
   }
   if (engine::FeedbackPlayer* feedback = feedback_OnModulePlaced.get()) feedback->Play();
   return nullptr;
+}
+
+void Shape::MoveFirstSquareTo(engine::Vec3 point) {
+  if (shapeCells_.empty()) return;
+  const engine::Vec3 square = shapeCells_.front()->transform().position();
+  engine::Vec3 position = transform().position();
+  position.x += point.x - square.x;
+  position.y += point.y - square.y;
+  transform().SetPosition(position);
 }
 
 void Shape::UpdateLevel(int level) {

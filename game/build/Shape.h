@@ -89,6 +89,8 @@ class Shape : public engine::Component {
   // Places the shape, or merges it into the equal shape under it; returns the shape that absorbed
   // it (this one is then destroyed), otherwise null, also when nothing happened.
   Shape* PlaceShapeOnShip(SpaceShip* ship);
+  // Moves the shape, keeping its depth, so that its first square's centre lies on `point`.
+  void MoveFirstSquareTo(engine::Vec3 point);
   // Raises the level by `level` steps.
   void UpdateLevel(int level);
   // Takes the shape off its grid; the caller destroys it or places it again.

@@ -21,12 +21,7 @@ namespace Kelvora::Drovane::Gameplay {
   copy.SetMetaLevel(metaLevel);
   copy.Init(ship.FactionType(), level);
   // Put the first square over the cell; placing snaps the rest.
-  const engine::Vec3 target = cell->transform().position();
-  if (!copy.shapeCells().empty()) {
-    const engine::Vec3 square = copy.shapeCells().front()->transform().position();
-    const engine::Vec3 origin = copy.transform().position();
-    copy.transform().SetPosition({origin.x + target.x - square.x, origin.y + target.y - square.y, origin.z});
-  }
+  copy.MoveFirstSquareTo(cell->transform().position());
   std::vector<Cell*> cells;
   if (!copy.CanPlaceShape(cells)) {
     engine::Log::Error("Cannot place shape {} at ({}, {}) on the {} ship: it does not fit there",
