@@ -9,23 +9,19 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/ContentFiles.h"
-#include "game/build/Cell.h"
-#include "game/build/GridGenerator.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeFactory.h"
+#include "game/build/ShipBuilder.h"
 #include "game/content/ConfigLoader.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/save/GameDataManager.h"
-#include "game/ship/ShipHealthHandler.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -41,7 +37,8 @@ using namespace Kelvora::Drovane::Gameplay;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A world with physics and the registry, and the player's ship with a 6 x 8 grid of unit cells.
+// A world with physics and the registry, and the player's ship with a 6 x 8 grid of unit cells,
+// built as the game builds its ships.
 struct BuildBench {
   BuildBench() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
@@ -52,19 +49,14 @@ struct BuildBench {
         .AddComponent<Kelvora::Helper::SOReferenceProvider>()
         .Configure(Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json"));
 
-    engine::GameObject& object = scene->CreateObject("Ship");
-    object.SetActive(false);
-    auto& grid = object.AddComponent<GridGenerator>();
-    grid.cellTemplate = &cellTemplate;
-    grid.container = &object.CreateChild("Grid");
-    grid.rows = 6;
-    grid.columns = 8;
-    grid.GenerateGrid();
-    ship = &object.AddComponent<SpaceShip>();
-    ship->gridGenerator = &grid;
-    ship->healthHandler = &object.AddComponent<ShipHealthHandler>();
-    ship->SetModulesContainer(&object.CreateChild("Modules"));
-    object.SetActive(true);
+    Kelvora::Content::ShipLayout layout;
+    layout.rows = 6;
+    layout.columns = 8;
+    layout.cellSize = 1.0f;
+    layout.MaxHP = DerivativeValue{1000.0f, 0.0f, CalcType::Linear};
+    ship = Kelvora::Drovane::BuildShip(scene->CreateObject("Ship"), layout, FactionType::Player,
+                                       Kelvora::Drovane::PlayerShipLook())
+               .ship;
     world.Step(kFrame);
   }
   ~BuildBench() {
@@ -73,11 +65,6 @@ struct BuildBench {
     engine::Log::SetConsoleLevel(engine::LogLevel::Info);
   }
 
-  const engine::Prefab<Cell> cellTemplate{"Cell", [](engine::GameObject& root) -> Cell& {
-                                            root.SetLayer(*engine::Layers::NameToLayer("GridCell"));
-                                            root.AddComponent<engine::BoxCollider2D>().SetIsTrigger(true);
-                                            return root.AddComponent<Cell>();
-                                          }};
   engine::World world{engine::ClockKind::Simulated};
   engine::Scene* scene = nullptr;
   SpaceShip* ship = nullptr;

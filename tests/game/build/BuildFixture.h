@@ -16,6 +16,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "game/build/Cell.h"
 #include "game/build/GridGenerator.h"
+#include "game/build/ShipBuilder.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
 #include "game/core/EventController.h"
@@ -42,13 +43,6 @@ using Kelvora::Pelliq::GameDataManager;
 inline int Layer(const char* name) {
   return *engine::Layers::NameToLayer(name);
 }
-
-// A grid cell with its collider on the grid-cell layer, as the ships author them.
-inline const engine::Prefab<Cell> kCell("Cell", [](engine::GameObject& root) -> Cell& {
-  root.SetLayer(Layer("GridCell"));
-  root.AddComponent<engine::BoxCollider2D>().SetIsTrigger(true);
-  return root.AddComponent<Cell>();
-});
 
 // A shape of `squares` (row, column) offsets with one square collider each, carrying a
 // production module.
@@ -109,25 +103,19 @@ class BuildFixture : public ::testing::Test {
     EventController::Clear();
   }
 
-  // A 3 x 4 ship of unit cells centred on `position`: cell (row, column) is at
-  // (column - 1.5, 1 - row) from it.
+  // A 3 x 4 ship of unit cells centred on `position`, built as the game builds its ships: cell
+  // (row, column) is at (column - 1.5, 1 - row) from it.
   SpaceShip& MakeShip(FactionType faction, engine::Vec3 position) {
+    Kelvora::Content::ShipLayout layout;
+    layout.rows = 3;
+    layout.columns = 4;
+    layout.cellSize = 1.0f;
+    layout.MaxHP = DerivativeValue{1000.0f, 0.0f, CalcType::Linear};
     engine::GameObject& object = test.CreateObject("Ship");
-    object.SetActive(false);
     object.transform().SetLocalPosition(position);
-    auto& grid = object.AddComponent<GridGenerator>();
-    grid.cellTemplate = &kCell;
-    grid.container = &object.CreateChild("Grid");
-    grid.rows = 3;
-    grid.columns = 4;
-    grid.GenerateGrid();
-    auto& ship = object.AddComponent<SpaceShip>();
-    ship.faction = faction;
-    ship.gridGenerator = &grid;
-    ship.healthHandler = &object.AddComponent<ShipHealthHandler>();
-    ship.SetModulesContainer(&object.CreateChild("Modules"));
-    object.SetActive(true);
-    return ship;
+    const auto look = faction == FactionType::Player ? Kelvora::Drovane::PlayerShipLook()
+                                                     : Kelvora::Drovane::EnemyShipLook();
+    return *Kelvora::Drovane::BuildShip(object, layout, faction, look).ship;
   }
 
   // A fresh shape of `faction` whose first square sits over `ship`'s cell (row, column).
