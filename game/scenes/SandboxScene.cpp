@@ -34,6 +34,7 @@
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
 #include "game/save/GameDataManager.h"
+#include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/SandboxScript.h"
 #include "game/shell/ShellUi.h"
 #include "game/ship/SpaceShip.h"
@@ -47,6 +48,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using namespace Shell;
+using namespace BuildPhaseParts;
 
 // Extra coins on top of the starting amount, so that panels and rerolls can be tried.
 constexpr std::int64_t kSandboxPurse = 40;
@@ -57,13 +59,8 @@ constexpr float kOrthographicSize = kHalfWidth * engine::kCanvasHeight / engine:
 
 // World places, the camera on the origin.
 constexpr Vec3 kShipCentre{0.0f, 1.6f, 0.0f};
-constexpr Vec3 kHandCentre{0.0f, -3.25f, 0.0f};
-constexpr float kSlotSpacing = 3.1f;
-constexpr Vec2 kSlotSize{2.8f, 2.3f};
-constexpr Vec3 kRecyclerCentre{0.0f, -5.55f, 0.0f};
-constexpr Vec2 kRecyclerSize{5.0f, 1.2f};
-// The held shape rides this far above the finger, so the finger does not hide it.
-constexpr Vec2 kDragOffset{0.0f, 1.0f};
+constexpr BuildPhaseParts::HandLayout kHand{{0.0f, -3.25f, 0.0f}};
+constexpr BuildPhaseParts::RecyclerLayout kRecycler{{0.0f, -5.55f, 0.0f}};
 
 // Canvas places.
 constexpr float kTopBarHeight = 150.0f;
@@ -73,90 +70,6 @@ constexpr CanvasRect kInfoPanel{60.0f, 176.0f, engine::kCanvasWidth - 120.0f, 21
 constexpr CanvasRect kSaleLabel{836.0f, 1516.0f, 220.0f, 135.0f};
 constexpr CanvasRect kRerollButton{60.0f, 1700.0f, 460.0f, 160.0f};
 constexpr CanvasRect kNewHandButton{560.0f, 1700.0f, 460.0f, 160.0f};
-
-constexpr int kStarOrder = 0;
-constexpr int kFloorOrder = 1;
-constexpr int kRecyclerLabelOrder = 4;
-
-Vec2 Centre(CanvasRect rect) {
-  return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
-}
-
-engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& sprite, engine::Color colour,
-                                  Vec2 size, int order) {
-  auto& renderer = object.AddComponent<engine::SpriteRenderer>(sprite, colour, order);
-  renderer.SetSize(size);
-  return renderer;
-}
-
-engine::ui::Image& AddPanel(engine::ui::RectTransform& element, engine::Color colour) {
-  auto& image = element.gameObject().AddComponent<engine::ui::Image>();
-  image.SetColor(colour);
-  image.raycastTarget = false;
-  return image;
-}
-
-// A faint star field, the same every run.
-void BuildStars(engine::Scene& scene) {
-  GameObject& stars = scene.CreateObject("Stars");
-  std::uint32_t state = 0x9E3779B9u;
-  auto next = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-  };
-  for (int i = 0; i < 36; ++i) {
-    GameObject& star = stars.CreateChild(fmt::format("Star {}", i));
-    star.transform().SetLocalPosition(
-        {(next() * 2.0f - 1.0f) * kHalfWidth, (next() * 2.0f - 1.0f) * kOrthographicSize, 0.0f});
-    const float size = 0.03f + 0.06f * next();
-    AddSprite(star, "circle", kStar.WithAlpha(0.18f + 0.4f * next()), {size, size}, kStarOrder);
-  }
-}
-
-// The hand's slots, each on a dark tray; the slots themselves are made by the hand.
-ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship, int count) {
-  GameObject& object = scene.CreateObject("Hand");
-  auto& hand = object.AddComponent<ShapeManager>();
-  GameObject& slots = object.CreateChild("Slots");
-  slots.transform().SetLocalPosition(kHandCentre);
-  hand.Contianer = &slots;
-  hand.OffsetX = kSlotSpacing;
-  hand.dragOffset = kDragOffset;
-  hand.playerShip = &ship;
-
-  // Trays behind the slots, one per hand place.
-  GameObject& trays = object.CreateChild("Trays");
-  trays.transform().SetLocalPosition(kHandCentre);
-  for (int i = 0; i < count; ++i) {
-    GameObject& tray = trays.CreateChild(fmt::format("Tray {}", i));
-    tray.transform().SetLocalPosition(
-        {kSlotSpacing * static_cast<float>(i) - kSlotSpacing * static_cast<float>(count - 1) * 0.5f, 0.0f,
-         0.0f});
-    AddSprite(tray, "rounded_cell", kTealDim.WithAlpha(0.55f), {kSlotSize.x + 0.08f, kSlotSize.y + 0.08f},
-              kFloorOrder);
-    AddSprite(tray.CreateChild("Face"), "rounded_cell", kPanel, kSlotSize, kFloorOrder + 1);
-  }
-  return hand;
-}
-
-// The recycle area: a plate on the recycler layer with its "SELL" caption.
-GameObject& BuildRecycler(engine::Scene& scene) {
-  GameObject& recycler = scene.CreateObject("Recycler");
-  if (const auto layer = engine::Layers::NameToLayer("Recycler")) recycler.SetLayer(*layer);
-  recycler.transform().SetLocalPosition(kRecyclerCentre);
-  auto& box = recycler.AddComponent<engine::BoxCollider2D>();
-  box.SetSize(kRecyclerSize);
-  box.SetIsTrigger(true);
-  AddSprite(recycler, "rounded_cell", kAmberShade.WithAlpha(0.8f),
-            {kRecyclerSize.x + 0.08f, kRecyclerSize.y + 0.08f}, kFloorOrder);
-  AddSprite(recycler.CreateChild("Face"), "rounded_cell", Color::FromHex(0x2A1A10), kRecyclerSize,
-            kFloorOrder + 1);
-
-  auto& caption = AddWorldCanvas(recycler, "Caption", {kRecyclerSize.x * 100.0f, kRecyclerSize.y * 100.0f},
-                                 100.0f, kRecyclerLabelOrder);
-  AddLabel(AddStretched(caption.gameObject(), "Text"), "SELL", 48.0f, kAmber, true);
-  return recycler;
-}
 
 void BuildTopBar(GameObject& canvas, const std::string& coinIcon) {
   engine::ui::RectTransform& bar =
@@ -182,35 +95,13 @@ void BuildTopBar(GameObject& canvas, const std::string& coinIcon) {
   viewer.currencyText = &AddLabel(amount, "0", 52.0f, kTitle, true, engine::ui::HorizontalAlignment::Right);
 }
 
-// The hint under the bar, and the held module's panel over it.
-void BuildModuleInfo(GameObject& canvas, ShapeManager& hand) {
+// The hint under the bar; the held module's panel covers it.
+void BuildHint(GameObject& canvas) {
   engine::ui::RectTransform& hint = AddElement(canvas, "Hint", kInfoPanel);
   AddLabel(AddElement(hint.gameObject(), "Line 1", {0.0f, 50.0f, kInfoPanel.width, 50.0f}),
            "Drag a shape onto your ship.", 38.0f, kMuted);
   AddLabel(AddElement(hint.gameObject(), "Line 2", {0.0f, 112.0f, kInfoPanel.width, 50.0f}),
            "Drop an equal one on it to merge.", 38.0f, kMuted);
-
-  engine::ui::RectTransform& panel = AddElement(canvas, "Module Info", kInfoPanel);
-  AddPanel(panel, kPanel);
-  AddPanel(AddElement(panel.gameObject(), "Accent", {0.0f, 0.0f, 10.0f, kInfoPanel.height}), kAmber);
-  engine::ui::Text& name =
-      AddLabel(AddElement(panel.gameObject(), "Name", {48.0f, 26.0f, kInfoPanel.width - 96.0f, 70.0f}), "",
-               54.0f, kAmber, true, engine::ui::HorizontalAlignment::Left);
-  engine::ui::Text& description = AddLabel(
-      AddElement(panel.gameObject(), "Description", {48.0f, 104.0f, kInfoPanel.width - 96.0f, 90.0f}), "",
-      38.0f, kTitle, false, engine::ui::HorizontalAlignment::Left);
-  description.wordWrap = true;
-  hand.moduleInfo = &panel.gameObject();
-  hand.moduleInfo_Name = &name;
-  hand.moduleInfo_Desc = &description;
-  panel.gameObject().SetActive(false);
-}
-
-engine::ui::Text& ButtonLabel(engine::ui::Button& button) {
-  for (std::size_t i = 0; i < button.gameObject().childCount(); ++i) {
-    if (auto* text = button.gameObject().GetChild(i).GetComponent<engine::ui::Text>()) return *text;
-  }
-  return button.gameObject().CreateChild("Label").AddComponent<engine::ui::Text>();
 }
 
 }  // namespace
@@ -271,20 +162,21 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
 
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.AddComponent<engine::Camera>().orthographicSize = kOrthographicSize;
-  BuildStars(scene);
+  BuildStars(scene, {kHalfWidth, kOrthographicSize});
 
   GameObject& shipObject = scene.CreateObject("Player Ship");
   shipObject.transform().SetLocalPosition(kShipCentre);
   const Drovane::BuiltShip ship =
       Drovane::BuildShip(shipObject, ships.player, FactionType::Player, Drovane::PlayerShipLook());
 
-  ShapeManager& hand = BuildHand(scene, *ship.ship, handSize);
-  GameObject& recycler = BuildRecycler(scene);
+  ShapeManager& hand = BuildHand(scene, *ship.ship, handSize, kHand);
+  GameObject& recycler = BuildRecycler(scene, kRecycler);
 
   GameObject& canvas = scene.CreateObject("Sandbox Canvas");
   canvas.AddComponent<engine::ui::Canvas>().sortingOrder = 10;
   BuildTopBar(canvas, currencies.GetIconForCurrency(CurrencyType::CURRENCY_COIN));
-  BuildModuleInfo(canvas, hand);
+  BuildHint(canvas);
+  BuildModuleInfo(canvas, hand, kInfoPanel);
   hand.recycleCostText = &AddLabel(AddElement(canvas, "Sale", kSaleLabel), "", 48.0f, kAmber, true);
   hand.recycleCostText->inlineSpriteColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 

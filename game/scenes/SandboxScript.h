@@ -44,7 +44,6 @@ class SandboxScript : public engine::Component {
   void SellUnmerged();
   // Drags `shape` so that its first square ends on `target` (world).
   void DragFirstSquareTo(const Shape& shape, engine::Vec3 target);
-  engine::Vec2 Screen(engine::Vec3 world) const;
   void Print();
 
   std::unique_ptr<engine::InputScript> input_;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/CanvasMapping.h"
+#include "engine/render/Color.h"
+#include "engine/ui/UiRaycaster.h"
+
+class ShapeManager;
+
+namespace engine {
+class GameObject;
+class Scene;
+class SpriteRenderer;
+namespace ui {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace Kelvora {
+
+namespace Drovane::Gameplay {
+class SpaceShip;
+}
+
+// The pieces that every build-phase screen (the match, the sandbox) is made of: the star field,
+// the hand and its trays, the recycle area and the held module's panel.
+namespace BuildPhaseParts {
+
+// Sorting orders of the world's floor: stars under trays under everything on them.
+inline constexpr int kStarOrder = 0;
+inline constexpr int kFloorOrder = 1;
+inline constexpr int kRecyclerLabelOrder = 4;
+
+struct HandLayout {
+  engine::Vec3 centre;  // world
+  float slotSpacing = 3.1f;
+  engine::Vec2 slotSize{2.8f, 2.3f};
+  // The held shape rides this far above the finger, so the finger does not hide it.
+  engine::Vec2 dragOffset{0.0f, 1.0f};
+};
+
+struct RecyclerLayout {
+  engine::Vec3 centre;  // world
+  engine::Vec2 size{5.0f, 1.2f};
+  float captionSize = 48.0f;
+};
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite, engine::Color colour,
+                                  engine::Vec2 size, int order);
+// A flat image that takes no finger.
+engine::ui::Image& AddPanel(engine::ui::RectTransform& element, engine::Color colour);
+// The label a block button was made with.
+engine::ui::Text& ButtonLabel(engine::ui::Button& button);
+engine::Vec2 Centre(engine::CanvasRect rect);
+
+// A faint star field over `halfSize` (world) around the origin, the same every run.
+void BuildStars(engine::Scene& scene, engine::Vec2 halfSize);
+// The hand ("Hand") dealing into `count` slots for `ship`, each slot on a dark tray.
+ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship, int count,
+                        const HandLayout& layout);
+// The recycle area ("Recycler"): a plate on the recycler layer with its "SELL" caption.
+engine::GameObject& BuildRecycler(engine::Scene& scene, const RecyclerLayout& layout);
+// The held module's panel at `rect` of `canvas`: its name and description, hidden until a shape
+// is held.
+void BuildModuleInfo(engine::GameObject& canvas, ShapeManager& hand, engine::CanvasRect rect);
+
+}  // namespace BuildPhaseParts
+}  // namespace Kelvora
