@@ -12,9 +12,15 @@ Touch& TouchOf(World& world) {
   return world.AddSubsystem<Touch>();
 }
 
+Keyboard& KeyboardOf(World& world) {
+  if (Keyboard* keyboard = world.GetSubsystem<Keyboard>()) return *keyboard;
+  return world.AddSubsystem<Keyboard>();
+}
+
 }  // namespace
 
-InputScript::InputScript(World& world) : world_(world), touch_(TouchOf(world)) {}
+InputScript::InputScript(World& world)
+    : world_(world), touch_(TouchOf(world)), keyboard_(KeyboardOf(world)) {}
 
 int InputScript::nextEventFrame() const {
   // A frame that has begun already cannot take events any more.
@@ -24,6 +30,12 @@ int InputScript::nextEventFrame() const {
 InputScript& InputScript::Add(TouchPhase phase, int finger, Vec2 position, TouchSpace space) {
   frame_ = nextEventFrame();
   touch_.Queue(TouchEvent{phase, finger, position, space}, frame_);
+  return *this;
+}
+
+InputScript& InputScript::Add(KeyPhase phase, Key key) {
+  frame_ = nextEventFrame();
+  keyboard_.Queue(KeyEvent{phase, key}, frame_);
   return *this;
 }
 
@@ -41,6 +53,12 @@ InputScript& InputScript::Tap(int finger, Vec2 position, TouchSpace space, int h
   Add(TouchPhase::Down, finger, position, space);
   Wait(holdFrames);
   return Add(TouchPhase::Up, finger, position, space);
+}
+
+InputScript& InputScript::Press(Key key, int holdFrames) {
+  Add(KeyPhase::Down, key);
+  Wait(holdFrames);
+  return Add(KeyPhase::Up, key);
 }
 
 InputScript& InputScript::Drag(int finger, Vec2 from, Vec2 to, int steps, TouchSpace space) {

@@ -12,10 +12,12 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEventSink.h"
+#include "engine/platform/SdlKeyboardInput.h"
 #include "engine/platform/SdlRenderBackend.h"
 #include "engine/platform/SdlTouchInput.h"
 #include "engine/render/HeadlessRenderBackend.h"
@@ -117,9 +119,12 @@ Application::Application(ApplicationOptions options)
   // Input comes first in the frame; interface layers register with the raycaster when enabled,
   // so both exist before any scene is built.
   Touch& touch = world_->AddSubsystem<Touch>();
+  Keyboard& keyboard = world_->AddSubsystem<Keyboard>();
   world_->AddSubsystem<UiRaycaster>();
   touchInput_ = std::make_unique<SdlTouchInput>(touch, *renderer_);
   AddEventSink(*touchInput_);
+  keyboardInput_ = std::make_unique<SdlKeyboardInput>(keyboard);
+  AddEventSink(*keyboardInput_);
   world_->AddSubsystem<PhysicsWorld>();
   // Silent until a window opens the device, so headless runs never touch one.
   audio_ = &world_->AddSubsystem<AudioSystem>();

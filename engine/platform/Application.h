@@ -14,6 +14,7 @@ namespace engine {
 class AudioSystem;
 class Renderer;
 class SdlEventSink;
+class SdlKeyboardInput;
 class SdlTouchInput;
 
 struct ApplicationOptions {
@@ -72,6 +73,7 @@ class Application {
   Renderer* renderer_ = nullptr;
   AudioSystem* audio_ = nullptr;
   std::unique_ptr<SdlTouchInput> touchInput_;
+  std::unique_ptr<SdlKeyboardInput> keyboardInput_;
   std::function<void()> quitHandler_;
   std::vector<SdlEventSink*> eventSinks_;
   SDL_Window* window_ = nullptr;

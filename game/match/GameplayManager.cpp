@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/UiTransition.h"
 #include "game/build/ShapeManager.h"
+#include "game/combat/DroneShip.h"
 #include "game/core/EventController.h"
 #include "game/core/FeedbackHelper.h"
 #include "game/core/SOReferenceProvider.h"
@@ -96,6 +97,7 @@ void GameplayManager::Start() {
   secondsTimer_ = 1.0f;
   currentPhase_ = GameplayPhases::PREP;
   canUpdateTimer_ = true;
+  drones_.clear();
 
   const auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
   if (registry == nullptr) engine::Log::Error("GameplayManager: no registry; every round ends the match");
@@ -118,7 +120,35 @@ void GameplayManager::Start() {
 void GameplayManager::Update() {
   if (Instance() != this) return;
   if (canUpdateTimer_) CountdownStep();
-  // The live drones are ticked here once there are drones.
+  TickDrones();
+}
+
+void GameplayManager::TickDrones() {
+  // A drone may spawn or remove drones while it is ticked; those changes wait for the next frame.
+  const std::vector<engine::Ref<DroneShip>> ticked = drones_;
+  const float step = time().deltaTime();
+  for (const engine::Ref<DroneShip>& entry : ticked) {
+    if (DroneShip* drone = entry.get()) drone->CustomUpdate(step);
+  }
+}
+
+void GameplayManager::RegisterDrone(DroneShip* drone) {
+  drones_.emplace_back(drone);
+}
+
+void GameplayManager::DeregisterDrone(DroneShip* drone) {
+  const auto found =
+      std::find_if(drones_.begin(), drones_.end(),
+                   [drone](const engine::Ref<DroneShip>& entry) { return entry.get() == drone; });
+  if (found != drones_.end()) drones_.erase(found);
+}
+
+void GameplayManager::DestroyDrones() {
+  const std::vector<engine::Ref<DroneShip>> destroyed = std::move(drones_);
+  drones_.clear();
+  for (const engine::Ref<DroneShip>& entry : destroyed) {
+    if (DroneShip* drone = entry.get()) engine::Destroy(drone->gameObject());
+  }
 }
 
 void GameplayManager::CountdownStep() {
@@ -218,7 +248,7 @@ void GameplayManager::TriggerBuildPhase() {
 }
 
 void GameplayManager::OnBuildFeedbackComplete() {
-  // Live drones are cleared here once there are drones.
+  DestroyDrones();
   SetShown(playerBuildOptions, true);
   SetShown(recycler, true);
   if (ShapeManager* hand = shapeManager.get()) {
@@ -418,7 +448,7 @@ void GameplayManager::UnPauseGame() {
 }
 
 void GameplayManager::ReturnToMenu() {
-  // Live drones are cleared here once there are drones.
+  DestroyDrones();
   Raise(EventID::EVENT_LOAD_SCENE_REQUEST, Kelvora::ESceneIndex::EMainMenu);
 }
 

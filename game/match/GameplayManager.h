@@ -24,6 +24,7 @@ class ShapeManager;
 namespace Kelvora::Drovane {
 class ProgressionDBSO;
 namespace Gameplay {
+class DroneShip;
 class SpaceShip;
 }  // namespace Gameplay
 }  // namespace Kelvora::Drovane
@@ -39,6 +40,7 @@ class SpaceShip;
 // ship and the other side through the static look-ups.
 class GameplayManager : public engine::Component {
  public:
+  using DroneShip = Kelvora::Drovane::Gameplay::DroneShip;
   using SpaceShip = Kelvora::Drovane::Gameplay::SpaceShip;
 
   static GameplayManager* Instance();
@@ -118,6 +120,17 @@ class GameplayManager : public engine::Component {
   const std::vector<UI_Scorepoint*>& ScorePointsPlayer() const { return scorePoints_player_; }
   const std::vector<UI_Scorepoint*>& ScorePointsEnemy() const { return scorePoints_enemy_; }
   const std::string& BotName() const { return botName_; }
+  // The live drones of both sides, in registration order. Entries of drones destroyed without
+  // deregistering read as empty until the next clean-up.
+  const std::vector<engine::Ref<DroneShip>>& Drones() const { return drones_; }
+
+  // Appends, even a drone that is registered already (it is then ticked once per entry).
+  void RegisterDrone(DroneShip* drone);
+  // Removes the first entry of `drone`, if there is one.
+  void DeregisterDrone(DroneShip* drone);
+  // Destroys the object of every registered drone that still exists and empties the registry.
+  // Runs at every build start and when the match returns to the menu.
+  void DestroyDrones();
 
   // The player's ready control; also called when the build countdown runs out. Not undone.
   void SetPlayerReady();
@@ -137,6 +150,7 @@ class GameplayManager : public engine::Component {
 
  private:
   void CountdownStep();
+  void TickDrones();
   void StartPhaseSwitch(float delay);
   engine::Routine PhaseSwitch(float delay);
   // Plays `feedback`, then runs `next` once it has completed.
@@ -181,7 +195,7 @@ class GameplayManager : public engine::Component {
   float hpBeforeBattle_enemy_ = 0.0f;
   std::vector<UI_Scorepoint*> scorePoints_player_;
   std::vector<UI_Scorepoint*> scorePoints_enemy_;
-  // The drone registry goes here once drones exist; it is cleared at every build start.
+  std::vector<engine::Ref<DroneShip>> drones_;
   std::string botName_;
   const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEventSink.h"
@@ -85,6 +86,8 @@ TEST(Application, HeadlessRunsFixedFramesAndNotifiesQuittingOnce) {
   ASSERT_NE(backend, nullptr);
   EXPECT_EQ(backend->frameCount(), 120);
   EXPECT_EQ(backend->outputSize(), (engine::PixelSize{540, 960}));
+  // Without a window there are no key events, but scripts still have a keyboard to press.
+  EXPECT_NE(app.world().GetSubsystem<engine::Keyboard>(), nullptr);
 
   // A quit requested by the game ends an unbounded run after that frame.
   Application stopping(Headless());
@@ -151,6 +154,14 @@ void PushEvent(Uint32 type) {
   SDL_PushEvent(&event);
 }
 
+void PushKeyDown(SDL_Scancode scancode) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = scancode;
+  SDL_PushEvent(&event);
+}
+
 TEST(Application, WindowOnDummyDriverDrawsLetterboxedRectsAndQuitsOnClose) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   engine::Screen::SetSleepDisabled(false);
@@ -184,10 +195,18 @@ TEST(Application, WindowOnDummyDriverDrawsLetterboxedRectsAndQuitsOnClose) {
     EXPECT_EQ(backend->outputSize(), (engine::PixelSize{600, 480}));
     int quitting = 0;
     app.world().applicationQuitting().Add([&] { ++quitting; });
+    // A key pressed in the window during one frame is read by the next.
+    bool plusDown = false;
+    scene.CreateObject("Presser").AddComponent<FrameScript>(std::vector<int>{1},
+                                                            [] { PushKeyDown(SDL_SCANCODE_KP_PLUS); });
+    scene.CreateObject("Reader").AddComponent<FrameScript>(std::vector<int>{2}, [&] {
+      plusDown = app.world().GetSubsystem<engine::Keyboard>()->GetKeyDown(engine::Key::KeypadPlus);
+    });
     backend->CaptureNextFrame();
     EXPECT_EQ(app.Run(3), 0);
     EXPECT_EQ(app.framesRun(), 3);
     EXPECT_EQ(quitting, 1);
+    EXPECT_TRUE(plusDown);
 
     ASSERT_TRUE(backend->lastCapture().has_value());
     const engine::FrameCapture& frame = *backend->lastCapture();
