@@ -7,8 +7,8 @@
 
 // A developer aid, present in every build: the keypad's minus destroys the player's mothership
 // and its plus the opponent's, each with one hit as large as the hull's health, so a battle can
-// be decided on the spot. A shield takes its part of that hit first, so a shielded hull survives
-// it. Without a running match or its ships the keys do nothing.
+// be decided on the spot. A shield soaks up what it can of that hit first, so a shielded hull
+// survives it. Without a running match or its ships the keys do nothing.
 class DebugHelper : public engine::Component {
  public:
   // Found through the running match when left empty, at Start and again on a key press (a match
