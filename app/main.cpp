@@ -24,7 +24,7 @@ constexpr int kBadContentExitCode = 3;
 
 enum class StartScene { Game, Showcase, Sandbox };
 
-int Run(bool headless, StartScene start, bool script, int frames) {
+int Run(bool headless, StartScene start, bool script, int frames, int matches) {
   engine::ApplicationOptions options;
   options.headless = headless;
   engine::Application app(options);
@@ -45,6 +45,10 @@ int Run(bool headless, StartScene start, bool script, int frames) {
     options.quitWhenScriptEnds = headless && frames < 0;
     world.scenes().RegisterScene(Kelvora::kSandboxSceneIndex, "SandboxScene",
                                  Kelvora::SandboxSceneBuilder(options));
+  }
+  if (matches > 0) {
+    world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
+                                 Kelvora::AutoplayedInitScene(matches));
   }
   switch (start) {
     case StartScene::Showcase:
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
   bool sandbox = false;
   bool script = false;
   int frames = -1;
+  int matches = 0;
   std::uint64_t seed = 0;
   std::string dataDir;
   cli.add_flag("--headless", headless,
@@ -83,6 +88,13 @@ int main(int argc, char** argv) {
                "In the sandbox, play a fixed sequence of touches (place, merge, unlock, sell) and print the "
                "coins and the shapes on the grid")
       ->needs(sandboxOption);
+  cli.add_option("--matches", matches,
+                 "Play N whole matches with the built-in autoplayer (it drags shapes, presses READY and ends "
+                 "battles with the developer keys), print every round and every final score, then exit")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000))
+      ->excludes(showcaseOption)
+      ->excludes(sandboxOption);
   cli.add_option("--frames", frames, "Run N frames, then exit (otherwise until the window closes or Ctrl+C)")
       ->type_name("N")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
@@ -116,7 +128,7 @@ int main(int argc, char** argv) {
     const StartScene start = sandbox    ? StartScene::Sandbox
                              : showcase ? StartScene::Showcase
                                         : StartScene::Game;
-    return Run(headless, start, script, frames);
+    return Run(headless, start, script, frames, matches);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());
     return kBadContentExitCode;

@@ -1,5 +1,9 @@
 #include "game/content/ConfigLoader.h"
 
+#include <optional>
+
+#include <fmt/format.h>
+
 namespace Kelvora::Content {
 
 DerivativeValue ReadDerivativeValue(const JsonNode& node) {
@@ -11,6 +15,14 @@ DerivativeValue ReadDerivativeValue(const JsonNode& node) {
     node["calcType"].Fail("expected \"Linear\" or \"Exponential\", found \"" + calcType + "\"");
   }
   return DerivativeValue(node.GetFloat("BaseValue"), node.GetFloat("CommonDiff"), type);
+}
+
+engine::Color ReadColour(const JsonNode& node) {
+  const std::string text = node.AsString();
+  const std::optional<engine::Color> colour =
+      text.size() == 7 && text[0] == '#' ? engine::Color::ParseHex(text) : std::nullopt;
+  if (!colour) node.Fail(fmt::format("expected a colour \"#RRGGBB\", found \"{}\"", text));
+  return *colour;
 }
 
 engine::LayerMask ReadLayerMask(const JsonNode& node) {

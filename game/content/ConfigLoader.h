@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/render/Color.h"
 #include "engine/storage/JsonReader.h"
 #include "game/core/DerivativeValue.h"
 #include "game/core/SOReferenceProvider.h"
@@ -12,6 +13,9 @@ using engine::JsonNode;
 
 // {"BaseValue": 10, "CommonDiff": 5, "calcType": "Linear" | "Exponential"}
 DerivativeValue ReadDerivativeValue(const JsonNode& node);
+
+// "#RRGGBB"
+engine::Color ReadColour(const JsonNode& node);
 
 // A layer mask written as a list of layer names, each one defined in the layer table.
 engine::LayerMask ReadLayerMask(const JsonNode& node);

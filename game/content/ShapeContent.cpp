@@ -106,14 +106,6 @@ std::vector<Square> ReadSquares(const JsonNode& node) {
   return squares;
 }
 
-engine::Color ReadColour(const JsonNode& node) {
-  const std::string text = node.AsString();
-  const std::optional<engine::Color> colour =
-      text.size() == 7 && text[0] == '#' ? engine::Color::ParseHex(text) : std::nullopt;
-  if (!colour) node.Fail("expected a colour \"#RRGGBB\", found \"" + text + "\"");
-  return *colour;
-}
-
 Drovane::Gameplay::StatType ReadStatType(const JsonNode& node) {
   using Drovane::Gameplay::StatType;
   const std::string name = node.AsString();

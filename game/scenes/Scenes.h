@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/core/SharedTypes.h"
+#include <functional>
+#include <string>
 
-namespace engine {
-class SceneManager;
-}
+#include "engine/core/SceneManager.h"
+#include "game/core/SharedTypes.h"
 
 namespace Kelvora {
 
@@ -13,5 +13,9 @@ inline constexpr int kShowcaseSceneIndex = 100;
 
 // Registers the builder of every scene under its build index.
 void RegisterScenes(engine::SceneManager& scenes);
+
+// The boot scene with the match autoplayer on it, playing `matches` whole matches and then asking
+// the world to quit. Its lines go to `output` (stdout when empty).
+engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output = {});
 
 }  // namespace Kelvora

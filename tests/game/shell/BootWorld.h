@@ -1,15 +1,21 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <any>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
@@ -65,7 +71,7 @@ class ShellEventLog {
 };
 
 // A world set up like the application's (renderer with a headless backend, touch input, the
-// interface raycaster), with the game's scenes registered and the data folder in a temporary
+// interface raycaster, physics), with the game's scenes registered and the data folder in a temporary
 // folder. Boot() loads the init scene in place of the harness' own scene.
 struct BootWorld {
   BootWorld() : input(test.world()) {
@@ -74,6 +80,7 @@ struct BootWorld {
     engine::World& world = test.world();
     world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
     world.AddSubsystem<engine::UiRaycaster>();
+    world.AddSubsystem<engine::PhysicsWorld>();
     Kelvora::RegisterScenes(world.scenes());
   }
   ~BootWorld() { Kelvora::Pelliq::GameDataManager::ResetInstance(); }
@@ -105,6 +112,37 @@ struct BootWorld {
   }
   bool IsLoaded(Kelvora::ESceneIndex index) {
     return scenes().FindByBuildIndex(static_cast<int>(index)) != nullptr;
+  }
+
+  engine::Scene& Loaded(Kelvora::ESceneIndex index) {
+    engine::Scene* scene = scenes().FindByBuildIndex(static_cast<int>(index));
+    if (scene == nullptr) throw std::logic_error("scene not loaded");
+    return *scene;
+  }
+  // The first object called `name` in a loaded scene, depth first; null when there is none.
+  engine::GameObject* Find(Kelvora::ESceneIndex index, const std::string& name) {
+    struct Search {
+      static engine::GameObject* In(engine::GameObject& object, const std::string& name) {
+        if (object.name() == name) return &object;
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+          if (engine::GameObject* found = In(object.GetChild(i), name)) return found;
+        }
+        return nullptr;
+      }
+    };
+    const engine::Scene& scene = Loaded(index);
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+      if (engine::GameObject* found = Search::In(scene.GetRoot(i), name)) return found;
+    }
+    return nullptr;
+  }
+  // Taps the middle of a button of a loaded scene through the touch input.
+  void Tap(Kelvora::ESceneIndex index, const std::string& button) {
+    engine::GameObject* object = Find(index, button);
+    ASSERT_NE(object, nullptr) << button;
+    ASSERT_NE(object->GetComponent<engine::ui::Button>(), nullptr) << button;
+    const engine::CanvasRect rect = object->GetComponent<engine::ui::RectTransform>()->canvasRect();
+    input.Tap(0, {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f}, engine::TouchSpace::Canvas);
   }
 
   static void Request(Kelvora::ESceneIndex index) {

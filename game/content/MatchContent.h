@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Color.h"
+#include "game/core/DerivativeValue.h"
+
+class GameplayManager;
+
+namespace Kelvora::Content {
+
+// The match's authored settings (content/match.json), as the match controller takes them.
+struct MatchSettings {
+  float startDelay = 1.0f;
+  float phaseChangeDelay = 2.0f;
+  float buildPhaseDuration = 30.0f;
+  float battlePhaseDuration = 90.0f;
+  float warningTime = 5.0f;
+  float GameOverDelay = 2.0f;
+  std::string VictoryText;
+  std::string DefeatText;
+  std::string DrawText;
+  std::string LevelFormat;
+  std::string PlayerName;
+  DerivativeValue Reward_WinBattle;
+  DerivativeValue Reward_LooseBattle;
+  DerivativeValue Reward_DrawBattle;
+  engine::Color normalColor;
+  engine::Color warningColor;
+
+  void ApplyTo(GameplayManager& match) const;
+};
+
+// Reads content/match.json. Faults (a missing or mistyped field, a negative time, a build or
+// battle countdown that is not longer than 0, a level format that cannot print a number) throw
+// engine::ContentError naming the file and the field.
+MatchSettings LoadMatchSettings(const std::filesystem::path& file);
+
+}  // namespace Kelvora::Content

@@ -1,0 +1,45 @@
+#include "game/match/MatchResultPanel.h"
+
+#include <fmt/format.h>
+
+#include "game/core/EventController.h"
+#include "game/core/SharedTypes.h"
+#include "game/match/GameplayManager.h"
+#include "game/meta/CurrencyManager.h"
+
+void MatchResultPanel::Awake() {
+  if (engine::GameObject* object = panel.get()) object->SetActive(false);
+  EventController::StartListening(EventID::EVENT_GAME_OVER,
+                                  Callback::Bind(this, &MatchResultPanel::OnGameOver), 0);
+}
+
+void MatchResultPanel::OnDestroy() {
+  EventController::StopListening(EventID::EVENT_GAME_OVER,
+                                 Callback::Bind(this, &MatchResultPanel::OnGameOver));
+}
+
+void MatchResultPanel::OnGameOver(const std::any& arg) {
+  const bool* won = std::any_cast<bool>(&arg);
+  if (won == nullptr) return;
+  const GameplayManager* match = GameplayManager::Instance();
+  if (engine::ui::Text* text = title.get()) {
+    text->text =
+        match != nullptr ? (*won ? match->VictoryText : match->DefeatText) : (*won ? "Victory" : "Defeat");
+  }
+  if (engine::ui::Text* text = score.get(); text != nullptr && match != nullptr) {
+    text->text = fmt::format("{}  -  {}", match->PlayerScore(), match->EnemyScore());
+  }
+  if (engine::ui::Text* text = coins.get()) {
+    const auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance();
+    text->text =
+        currencies != nullptr
+            ? fmt::format("{} <sprite=0>", currencies->GetCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN))
+            : std::string();
+  }
+  if (engine::GameObject* object = panel.get()) object->SetActive(true);
+  shown_ = true;
+}
+
+void MatchResultPanel::ReturnToMenu() {
+  if (GameplayManager* match = GameplayManager::Instance()) match->ReturnToMenu();
+}

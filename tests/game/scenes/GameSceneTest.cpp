@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <source_location>
+#include <string>
+
+#include "engine/input/Keyboard.h"
+#include "engine/ui/FillBar.h"
+#include "engine/ui/Text.h"
+#include "game/build/GridGenerator.h"
+#include "game/build/Shape.h"
+#include "game/build/ShapeManager.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/MatchResultPanel.h"
+#include "game/scenes/ScriptedMoves.h"
+#include "game/ship/SpaceShip.h"
+#include "tests/game/shell/BootWorld.h"
+
+namespace {
+
+using Kelvora::ESceneIndex;
+using Kelvora::GameplayPhases;
+using kelvora_test::BootWorld;
+
+// The real boot into the menu, then PLAY into the game scene, stepped at the application's
+// frame step.
+class GameSceneTest : public ::testing::Test {
+ protected:
+  GameSceneTest() {
+    boot.Boot();
+    boot.Tap(ESceneIndex::EMainMenu, "Play Button");
+    boot.StepUntilFadedOut();
+    match = GameplayManager::Instance();
+  }
+  ~GameSceneTest() override {
+    if (GameplayManager::IsGamePaused() && GameplayManager::Instance() != nullptr)
+      GameplayManager::Instance()->UnPauseGame();
+  }
+
+  // Fails the test (at the caller's line, through the trace) when `condition` never holds.
+  bool StepUntil(const std::function<bool()>& condition, int maxFrames = 4000,
+                 const std::source_location where = std::source_location::current()) {
+    const bool happened = boot.test.StepUntil(condition, maxFrames) > 0;
+    EXPECT_TRUE(happened) << "never happened (line " << where.line() << ")";
+    return happened;
+  }
+  bool Shown(const std::string& name) {
+    const engine::GameObject* object = boot.Find(ESceneIndex::EGameScene, name);
+    return object != nullptr && object->activeInHierarchy();
+  }
+  void StepIntoBuild() {
+    StepUntil([&] { return Shown("Build Controls"); });
+  }
+  // Waits out the build countdown (the opponent is ready only then), then ends the battle with
+  // the developer key `key`.
+  void WinOrLoseRound(engine::Key key) {
+    const int round = ++battles;
+    StepUntil([&] { return match->IsBattleRunning() && match->CurrentRound() == round; });
+    boot.input.Press(key);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    StepUntil([&] { return !match->IsBattleRunning(); }, 10);
+  }
+
+  BootWorld boot;
+  GameplayManager* match = nullptr;
+  int battles = 0;
+};
+
+TEST_F(GameSceneTest, BuildsBothShipsOneAboveTheOtherAndTheHudFromContent) {
+  ASSERT_NE(match, nullptr);
+  Kelvora::Drovane::Gameplay::SpaceShip* player = match->playerShip.get();
+  Kelvora::Drovane::Gameplay::SpaceShip* enemy = match->enemyShip.get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_GT(enemy->transform().position().y, player->transform().position().y);
+  for (auto* ship : {player, enemy}) {
+    ASSERT_NE(ship->gridGenerator.get(), nullptr);
+    EXPECT_EQ(ship->gridGenerator->rows, 6);
+    EXPECT_EQ(ship->gridGenerator->columns, 8);
+  }
+  EXPECT_EQ(match->hPBars_player.size(), 3u);
+  EXPECT_EQ(match->hPBars_enemy.size(), 3u);
+  EXPECT_EQ(match->ScorePointsPlayer().size(), 3u);
+  EXPECT_EQ(match->ScorePointsEnemy().size(), 3u);
+  EXPECT_EQ(match->txt_name_plyr->text, "You");
+  EXPECT_EQ(match->txt_lvl_plyr->text, "level 1");
+  EXPECT_FLOAT_EQ(match->buildPhaseDuration, 30.0f);
+
+  // Nothing to build with before the build phase; then the hand and the controls come together.
+  EXPECT_FALSE(Shown("Build Controls"));
+  EXPECT_FALSE(Shown("Recycler"));
+  StepIntoBuild();
+  EXPECT_EQ(match->CurrentPhase(), GameplayPhases::Build);
+  EXPECT_TRUE(Shown("Recycler"));
+  EXPECT_EQ(match->shapeManager->shapes().size(), 3u);
+}
+
+TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
+  StepIntoBuild();
+  ShapeManager& hand = *match->shapeManager;
+  ::Shape* shape = hand.shapes().front();
+  const auto* anchor = Kelvora::ScriptedMoves::FreeAnchor(*shape, *match->playerShip->gridGenerator);
+  ASSERT_NE(anchor, nullptr);
+  Kelvora::ScriptedMoves::DragFirstSquareTo(boot.input, boot.test.world(), *shape,
+                                            anchor->transform().position(), hand.dragOffset);
+  StepUntil([&] { return anchor->IsOccupied(); }, 30);
+
+  boot.Tap(ESceneIndex::EGameScene, "Ready Button");
+  StepUntil([&] { return match->IsPlayerBattleReady(); }, 10);
+  EXPECT_TRUE(Shown("Player Ready"));
+  EXPECT_TRUE(Shown("Waiting"));
+  EXPECT_FALSE(Shown("Build Controls"));
+  // The opponent places nothing and is made ready when the countdown runs out.
+  EXPECT_FALSE(match->IsEnemyBattleReady());
+
+  WinOrLoseRound(engine::Key::KeypadPlus);
+  EXPECT_EQ(match->PlayerScore(), 1);
+  WinOrLoseRound(engine::Key::KeypadMinus);
+  EXPECT_EQ(match->EnemyScore(), 1);
+  WinOrLoseRound(engine::Key::KeypadPlus);
+  EXPECT_TRUE(match->IsGameOver());
+
+  StepUntil([&] { return Shown("Result"); }, 300);
+  const auto* result = boot.Find(ESceneIndex::EGameScene, "Result Panel")->GetComponent<MatchResultPanel>();
+  EXPECT_EQ(result->title->text, "Victory");
+  EXPECT_EQ(result->score->text, "2  -  1");
+  boot.Tap(ESceneIndex::EGameScene, "Menu Button");
+  boot.StepUntilFadedOut();
+  EXPECT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
+  EXPECT_FALSE(boot.IsLoaded(ESceneIndex::EGameScene));
+}
+
+TEST_F(GameSceneTest, PauseFreezesTheCountdownUntilResumedAndLeavingUnpauses) {
+  StepIntoBuild();
+  boot.Tap(ESceneIndex::EGameScene, "Pause Button");
+  StepUntil([] { return GameplayManager::IsGamePaused(); }, 10);
+  EXPECT_TRUE(Shown("Pause"));
+  const float frozen = match->Timer();
+  boot.test.Step(120);
+  EXPECT_FLOAT_EQ(match->Timer(), frozen);
+
+  boot.Tap(ESceneIndex::EGameScene, "Resume Button");
+  StepUntil([] { return !GameplayManager::IsGamePaused(); }, 10);
+  boot.test.Step(60);
+  EXPECT_LT(match->Timer(), frozen - 0.5f);
+
+  boot.Tap(ESceneIndex::EGameScene, "Pause Button");
+  boot.test.Step(3);
+  boot.Tap(ESceneIndex::EGameScene, "Leave Button");
+  boot.StepUntilFadedOut();
+  EXPECT_FALSE(GameplayManager::IsGamePaused());
+  EXPECT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
+}
+
+}  // namespace
