@@ -2,12 +2,15 @@
 # Window test: runs the game in a real window on a virtual X display, takes a screenshot and
 # checks that the picture is not blank and that known places have their colours.
 #
-#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER] [showcase|menu|sandbox]
+#   scripts/window-test.sh [KELVORA_BINARY] [OUTPUT_FOLDER] [showcase|menu|sandbox|build|battle]
 #
 # "showcase" (the default) shows the engine showcase; "menu" starts the game as a player does,
 # through the boot and its loading screen, with a fresh data folder, and waits for the main menu;
 # "sandbox" opens the build sandbox with its scripted touches (shapes placed, two merged, a lock
-# panel bought, a shape sold) and takes the screenshot once the script has printed its report.
+# panel bought, a shape sold) and takes the screenshot once the script has printed its report;
+# "build" and "battle" play a seeded match with the autoplayer and take the screenshot in the
+# first build phase, once two moves are made, or just after the first battle has begun (about
+# 40 seconds in), then stop the game with SIGTERM, which it takes as a quit.
 # The binary defaults to build/app/kelvora and the folder to build/window-test (both under the
 # repository); the screenshot stays there as <mode>.png. Exits 0 when every check passes, 1
 # when one fails, and 77 (skipped) when the tools it needs are missing.
@@ -21,6 +24,9 @@ shot="$out/$mode.png"
 frames=240
 # What the screenshot waits for once the window shows: a pause, or a line in the game's output.
 ready="sleep"
+# Seconds to wait for that line, and whether the game is stopped once the screenshot is taken.
+ready_wait=10
+stop_after_shot=0
 screen_width=720
 screen_height=1280
 
@@ -53,7 +59,20 @@ case "$mode" in
     frames=900
     ready="^coins "
     ;;
-  *) fail "unknown mode $mode (showcase, menu or sandbox)" ;;
+  build | battle)
+    rm -rf "$out/$mode-data"
+    arguments=(--matches 1 --seed 5 --data-dir "$out/$mode-data")
+    frames=100000
+    stop_after_shot=1
+    if [ "$mode" = build ]; then
+      ready="Autoplayer: round 1 build, move 2"
+      ready_wait=30
+    else
+      ready="Autoplayer: round 1 battle under way"
+      ready_wait=100
+    fi
+    ;;
+  *) fail "unknown mode $mode (showcase, menu, sandbox, build or battle)" ;;
 esac
 
 # No sound card is needed; the audio device is SDL's silent one.
@@ -65,8 +84,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Runs inside the virtual display: starts the game, waits for its window, lets it draw for a
 # moment, takes the screenshot while it still runs and notes where the window is.
 run_on_display() {
-  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5 ready=$6
-  shift 6
+  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5 ready=$6 ready_wait=$7 stop_after_shot=$8
+  shift 8
   "$binary" "$@" --frames "$frames" >"$log" 2>&1 &
   local pid=$!
   local found=0
@@ -83,7 +102,7 @@ run_on_display() {
       # Long enough for the boot's loading screen to have come and gone.
       sleep 2
     else
-      for _ in $(seq 1 200); do
+      for _ in $(seq 1 $((ready_wait * 20))); do
         grep -q "$ready" "$log" 2>/dev/null && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
@@ -94,6 +113,7 @@ run_on_display() {
     if kill -0 "$pid" 2>/dev/null; then
       import -window root "$shot"
       xwininfo -name Kelvora >"$geometry" 2>/dev/null || true
+      [ "$stop_after_shot" = 1 ] && kill -TERM "$pid"
     fi
   fi
   wait "$pid"
@@ -102,7 +122,7 @@ run_on_display() {
 status=0
 # xvfb-run is a sh script, which drops exported bash functions, so the function goes as text.
 xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" \
-  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "${arguments[@]}" || status=$?
+  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "$ready_wait" "$stop_after_shot" "${arguments[@]}" || status=$?
 [ "$status" = 0 ] || fail "kelvora exited with status $status; its output: $(cat "$out/$mode.log" 2>/dev/null)"
 [ -s "$shot" ] || fail "no screenshot was taken (the window never showed, or closed too soon)"
 
@@ -222,6 +242,22 @@ case "$mode" in
     check_colour "a free cell of the grid" 474 826 20 20 "#1D3F6E" 0.05
     check_colour "the NEW HAND button" 590 1720 30 20 "#2EC4B6" 0.06
     check_light_text "the coin balance" 880 45 130 56 0.05
+    ;;
+  build | battle)
+    check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+    check_colour "the opponent's first hull segment" 60 155 40 20 "#E8505B" 0.06
+    check_colour "the player's first hull segment" 60 1365 40 20 "#3DDC97" 0.06
+    check_light_text "the player's name" 40 1410 90 44 0.05
+    if [ "$mode" = build ]; then
+      check_colour "the READY button" 720 1760 40 30 "#2EC4B6" 0.06
+      check_colour "the Reroll button" 46 1744 16 16 "#FFB347" 0.06
+      check_light_text "the build banner" 300 850 480 60 0.05
+    else
+      # The build controls are gone, and the round's banner is up.
+      check_colour "where the READY button was" 960 1760 40 30 "#060B18" 0.05
+      check_light_text "the battle banner" 300 640 480 120 0.05
+      check_light_text "the opponent's name" 40 20 200 56 0.05
+    fi
     ;;
 esac
 

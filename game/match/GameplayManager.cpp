@@ -110,7 +110,9 @@ void GameplayManager::Start() {
   SubscribeToShips();
 
   if (engine::ui::Text* text = txt_name_plyr.get()) text->text = PlayerName;
-  if (engine::ui::Text* text = txt_name_opp.get()) text->text = botName_;
+  // Until an opponent has been matched the label keeps its own placeholder.
+  if (engine::ui::Text* text = txt_name_opp.get(); text != nullptr && !botName_.empty())
+    text->text = botName_;
   if (engine::ui::Text* text = txt_lvl_plyr.get()) text->text = FormatLevel(LevelFormat, record.XPLevel + 1);
   if (engine::ui::Text* text = txt_lvl_opp.get()) {
     text->text = FormatLevel(LevelFormat, std::max(record.XPLevel + record.CurrentBotLevelMod, 0) + 1);

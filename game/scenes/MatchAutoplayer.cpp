@@ -159,6 +159,7 @@ void MatchAutoplayer::Build(GameplayManager& match) {
   }
   if (movesThisBuild_ < maxMovesPerBuild && (PlaceShape(match) || BuyLockPanel(match))) {
     ++movesThisBuild_;
+    engine::Log::Info("Autoplayer: round {} build, move {}", match.CurrentRound(), movesThisBuild_);
     Settle();
     return;
   }
@@ -206,6 +207,7 @@ void MatchAutoplayer::Battle(GameplayManager& match) {
     engine::Rng& random = engine::Random::Shared();
     battleEndsAt_ = now + random.Range(kBattleMinSeconds, kBattleMaxSeconds);
     destroyEnemy_ = random.Range(0.0f, 1.0f) < kPlayerWinShare;
+    engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
     return;
   }
   if (now < battleEndsAt_) return;
