@@ -1,5 +1,7 @@
 #include "game/scenes/GameScene.h"
 
+#include <any>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackSteps.h"
+#include "engine/render/BurstEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
@@ -26,7 +29,9 @@
 #include "game/build/ShipBuilder.h"
 #include "game/content/MatchContent.h"
 #include "game/content/ShipContent.h"
+#include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
+#include "game/core/SharedTypes.h"
 #include "game/match/AnnouncementManager.h"
 #include "game/match/AnnouncementTemplate.h"
 #include "game/match/DebugHelper.h"
@@ -94,11 +99,14 @@ constexpr CanvasRect kPauseButton{engine::kCanvasWidth - kSideInset - 96.0f, 22.
 constexpr CanvasRect kModuleInfo{60.0f, 290.0f, engine::kCanvasWidth - 120.0f, 214.0f};
 // Banners run across the middle, over the countdown.
 constexpr CanvasRect kBanners{0.0f, 578.0f, engine::kCanvasWidth, 380.0f};
+// Where the hand was, while a battle runs.
+constexpr CanvasRect kBattleCaption{0.0f, 1540.0f, engine::kCanvasWidth, 300.0f};
 constexpr CanvasRect kReadyChipSize{0.0f, 0.0f, 260.0f, 76.0f};
 
 constexpr CanvasRect kResultCard{110.0f, 560.0f, engine::kCanvasWidth - 220.0f, 760.0f};
 constexpr CanvasRect kPauseCard{160.0f, 640.0f, engine::kCanvasWidth - 320.0f, 600.0f};
 
+constexpr int kBurstOrder = 30;
 constexpr int kHudOrder = 10;
 constexpr int kFloatingTextOrder = 20;
 constexpr int kBannerOrder = 30;
@@ -106,6 +114,53 @@ constexpr int kOverlayOrder = 40;
 
 constexpr BlockButtonStyle kTealButton{kTeal, kTitleShadow, kInk, 56.0f, 14.0f};
 constexpr BlockButtonStyle kAmberButton{kAmber, kAmberShade, kInk, 52.0f, 14.0f};
+
+// The effect templates the motherships' health handlers place from the pool; they live as long
+// as the match.
+class MatchEffects : public engine::Component {
+ public:
+  std::unique_ptr<engine::Prefab<GameObject>> destroyed;
+};
+
+// A hull's last hit: a wide ring and a spray of sparks over the ship, in its side's colour.
+std::unique_ptr<engine::Prefab<GameObject>> MakeDestructionBurst(const std::string& name, Color colour) {
+  return std::make_unique<engine::Prefab<GameObject>>(name, [colour](GameObject& root) -> GameObject& {
+    auto& burst = root.AddComponent<engine::BurstEffect>();
+    burst.duration = 0.9f;
+    burst.color = colour;
+    burst.ringStartRadius = 0.6f;
+    burst.ringEndRadius = 5.2f;
+    burst.sparkCount = 14;
+    burst.sparkDistance = 4.4f;
+    burst.sparkSize = 0.8f;
+    burst.sortingOrder = kBurstOrder;
+    return root;
+  });
+}
+
+// Shows its object during battles only.
+class BattleCaption : public engine::Component {
+ public:
+  engine::Ref<GameObject> caption;
+
+  void Awake() override {
+    Show(false);
+    EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                    Callback::Bind(this, &BattleCaption::OnPhase), 0);
+  }
+  void OnDestroy() override {
+    EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                   Callback::Bind(this, &BattleCaption::OnPhase));
+  }
+
+ private:
+  void OnPhase(const std::any& arg) {
+    if (const auto* phase = std::any_cast<GameplayPhases>(&arg)) Show(*phase == GameplayPhases::Battle);
+  }
+  void Show(bool shown) {
+    if (GameObject* object = caption.get()) object->SetActive(shown);
+  }
+};
 
 struct SideHud {
   engine::ui::Text* name = nullptr;
@@ -432,6 +487,19 @@ void BuildGameScene(engine::Scene& scene) {
   hand.recycleCostText = &AddLabel(AddElement(hud, "Sale", kSaleLabel), "", 38.0f, kAmber, true);
   hand.recycleCostText->inlineSpriteColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
   BuildModuleInfo(hud, hand, kModuleInfo);
+
+  engine::ui::RectTransform& caption = AddElement(hud, "Battle Caption", kBattleCaption);
+  AddLabel(AddElement(caption.gameObject(), "Title", {0.0f, 40.0f, engine::kCanvasWidth, 110.0f}), "BATTLE",
+           104.0f, kTealDim, true);
+  AddLabel(AddElement(caption.gameObject(), "Hint", {0.0f, 170.0f, engine::kCanvasWidth, 50.0f}),
+           "Your modules work on their own.", 34.0f, kMuted);
+  matchObject.AddComponent<BattleCaption>().caption = &caption.gameObject();
+
+  auto& effects = matchObject.AddComponent<MatchEffects>();
+  effects.destroyed = MakeDestructionBurst("Hull Destroyed", kAmber);
+  for (auto* ship : {player.ship, enemy.ship}) {
+    if (ShipHealthHandler* health = ship->HealthHandler()) health->fx_onDestroy = effects.destroyed.get();
+  }
 
   GameObject& texts = scene.CreateObject("Floating Texts");
   texts.AddComponent<engine::ui::Canvas>().sortingOrder = kFloatingTextOrder;
