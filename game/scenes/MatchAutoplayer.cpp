@@ -105,7 +105,6 @@ void MatchAutoplayer::OnDestroy() {
 }
 
 void MatchAutoplayer::Update() {
-  if (matchesPlayed_ >= matches) return;
   GameplayManager* match = GameplayManager::Instance();
   if (match != nullptr && !inMatch_) {
     inMatch_ = true;
@@ -124,6 +123,7 @@ void MatchAutoplayer::Update() {
 }
 
 void MatchAutoplayer::InMenu() {
+  if (matchesPlayed_ >= matches) return;
   const auto* boot = FindInScenes<Pelliq::GameInitManager>(world());
   if (boot != nullptr && boot->isLoading()) return;
   if (TapButton("Play Button")) {
@@ -136,7 +136,11 @@ void MatchAutoplayer::InMatch(GameplayManager& match) {
   if (match.IsGameOver()) {
     const MatchResultPanel* result = FindInScenes<MatchResultPanel>(world());
     if (result == nullptr || !result->shown()) return;
-    if (!matchFinished_) FinishMatch(match);
+    if (!matchFinished_) {
+      FinishMatch(match);
+      resultShownAt_ = world().time().time();
+    }
+    if (world().time().time() < resultShownAt_ + resultHoldSeconds) return;
     if (matchesPlayed_ >= matches) {
       if (quitWhenDone) world().RequestQuit();
       return;

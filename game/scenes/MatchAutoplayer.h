@@ -34,6 +34,8 @@ class MatchAutoplayer : public engine::Component {
   int settleFrames = 8;
   // Moves at most in one build phase before READY is pressed.
   int maxMovesPerBuild = 12;
+  // Game seconds the result card stays up before MENU is pressed (or the world asked to quit).
+  float resultHoldSeconds = 1.5f;
   // Frames before a press that did not take is tried again.
   int retryFrames = 90;
 
@@ -82,6 +84,7 @@ class MatchAutoplayer : public engine::Component {
   float battleEndsAt_ = 0.0f;
   bool destroyEnemy_ = true;
   bool matchFinished_ = false;
+  float resultShownAt_ = 0.0f;
   std::string eventLog_;
 };
 
