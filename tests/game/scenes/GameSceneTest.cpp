@@ -3,6 +3,7 @@
 #include <source_location>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "engine/input/Keyboard.h"
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,8 @@ using kelvora_test::BootWorld;
 class GameSceneTest : public ::testing::Test {
  protected:
   GameSceneTest() {
+    // The same hands every run.
+    engine::Random::Seed(11);
     boot.Boot();
     boot.Tap(ESceneIndex::EMainMenu, "Play Button");
     boot.StepUntilFadedOut();
@@ -51,13 +54,16 @@ class GameSceneTest : public ::testing::Test {
     StepUntil([&] { return Shown("Build Controls"); });
   }
   // Waits out the build countdown (the opponent is ready only then), then ends the battle with
-  // the developer key `key`.
+  // the developer key `key`, pressed again when a shield took part of the first hit.
   void WinOrLoseRound(engine::Key key) {
     const int round = ++battles;
     StepUntil([&] { return match->IsBattleRunning() && match->CurrentRound() == round; });
-    boot.input.Press(key);
     SCOPED_TRACE(::testing::Message() << "round " << round);
-    StepUntil([&] { return !match->IsBattleRunning(); }, 10);
+    for (int press = 0; press < 3 && match->IsBattleRunning(); ++press) {
+      boot.input.Press(key);
+      boot.test.StepUntil([&] { return !match->IsBattleRunning(); }, 10);
+    }
+    EXPECT_FALSE(match->IsBattleRunning());
   }
 
   BootWorld boot;
