@@ -36,6 +36,7 @@
 #include "game/match/AnnouncementTemplate.h"
 #include "game/match/DebugHelper.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchPauseCard.h"
 #include "game/match/MatchResultPanel.h"
 #include "game/match/ScorepointTemplate.h"
 #include "game/save/GameDataManager.h"
@@ -290,7 +291,7 @@ void BuildResultPanel(engine::Scene& scene) {
 }
 
 // The pause control in the opponent's band and the card it opens: resume, or leave the match.
-void BuildPause(engine::Scene& scene, GameObject& hud, GameplayManager& match) {
+void BuildPause(engine::Scene& scene, GameObject& hud) {
   GameObject* overlay = nullptr;
   engine::ui::RectTransform& card = BuildOverlay(scene, "Pause", kPauseCard, overlay);
   const float width = kPauseCard.width;
@@ -302,28 +303,21 @@ void BuildPause(engine::Scene& scene, GameObject& hud, GameplayManager& match) {
   engine::ui::Button& leave =
       AddBlockButton(card.gameObject(), "Leave Button", {(width - 440.0f) / 2.0f, 410.0f, 440.0f, 120.0f},
                      "LEAVE MATCH", {kBarTrack, kInk, kMuted, 44.0f, 10.0f});
-  overlay->SetActive(false);
-
   engine::ui::Button& pause =
       AddBlockButton(hud, "Pause Button", kPauseButton, "II", {kBarTrack, kInk, kTitle, 52.0f, 8.0f});
-  engine::Ref<GameplayManager> matchRef(match);
-  engine::Ref<GameObject> overlayRef(*overlay);
-  pause.onClick().Add([matchRef, overlayRef] {
-    GameplayManager* running = matchRef.get();
-    if (running == nullptr || running->IsGameOver()) return;
-    running->PauseGame();
-    if (GameObject* shown = overlayRef.get()) shown->SetActive(true);
+
+  auto& control = scene.CreateObject("Pause Control").AddComponent<MatchPauseCard>();
+  control.card = overlay;
+  overlay->SetActive(false);
+  engine::Ref<MatchPauseCard> self(control);
+  pause.onClick().Add([self] {
+    if (MatchPauseCard* card = self.get()) card->Open();
   });
-  resume.onClick().Add([matchRef, overlayRef] {
-    if (GameObject* shown = overlayRef.get()) shown->SetActive(false);
-    if (GameplayManager* running = matchRef.get()) running->UnPauseGame();
+  resume.onClick().Add([self] {
+    if (MatchPauseCard* card = self.get()) card->Resume();
   });
-  // Time runs again before the menu loads.
-  leave.onClick().Add([matchRef] {
-    if (GameplayManager* running = matchRef.get()) {
-      running->UnPauseGame();
-      running->ReturnToMenu();
-    }
+  leave.onClick().Add([self] {
+    if (MatchPauseCard* card = self.get()) card->Leave();
   });
 }
 
@@ -511,7 +505,7 @@ void BuildGameScene(engine::Scene& scene) {
   announcements.announcementTemplate = MakeAnnouncementTemplate();
   announcements.announcementParent = &AddElement(banners, "Place", kBanners).gameObject();
 
-  BuildPause(scene, FindChild(hud, "Enemy Band"), match);
+  BuildPause(scene, FindChild(hud, "Enemy Band"));
   BuildResultPanel(scene);
 }
 

@@ -135,7 +135,7 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   EXPECT_FALSE(boot.IsLoaded(ESceneIndex::EGameScene));
 }
 
-TEST_F(GameSceneTest, PauseFreezesTheCountdownUntilResumedAndLeavingUnpauses) {
+TEST_F(GameSceneTest, PauseFreezesTheCountdownUntilResumedEscapeTogglesItAndLeavingUnpauses) {
   StepIntoBuild();
   boot.Tap(ESceneIndex::EGameScene, "Pause Button");
   StepUntil([] { return GameplayManager::IsGamePaused(); }, 10);
@@ -148,6 +148,12 @@ TEST_F(GameSceneTest, PauseFreezesTheCountdownUntilResumedAndLeavingUnpauses) {
   StepUntil([] { return !GameplayManager::IsGamePaused(); }, 10);
   boot.test.Step(60);
   EXPECT_LT(match->Timer(), frozen - 0.5f);
+
+  // Escape opens and closes the card as well.
+  boot.input.Press(engine::Key::Escape);
+  StepUntil([&] { return GameplayManager::IsGamePaused() && Shown("Pause"); }, 10);
+  boot.input.Press(engine::Key::Escape);
+  StepUntil([&] { return !GameplayManager::IsGamePaused() && !Shown("Pause"); }, 10);
 
   boot.Tap(ESceneIndex::EGameScene, "Pause Button");
   boot.test.Step(3);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+// The pause card of a match: opening it stops the match's clock, RESUME starts it again, and
+// LEAVE MATCH starts it again and goes back to the menu. Escape opens and closes it too. Nothing
+// opens once the match is over.
+class MatchPauseCard : public engine::Component {
+ public:
+  // Authored: what shows while paused.
+  engine::Ref<engine::GameObject> card;
+
+  void Open();
+  void Resume();
+  void Leave();
+
+  void Awake() override;
+  void Update() override;
+};
