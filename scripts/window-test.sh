@@ -251,7 +251,7 @@ case "$mode" in
     if [ "$mode" = build ]; then
       check_colour "the READY button" 720 1760 40 30 "#2EC4B6" 0.06
       check_colour "the Reroll button" 46 1744 16 16 "#FFB347" 0.06
-      check_light_text "the build banner" 300 850 480 60 0.05
+      check_light_text "a lock panel's price" 220 1105 80 55 0.03
     else
       # The build controls are gone, and the round's banner is up.
       check_colour "where the READY button was" 960 1760 40 30 "#060B18" 0.05
