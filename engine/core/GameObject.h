@@ -146,6 +146,11 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+// Shows or hides the object `object` refers to; nothing when it is gone or was never set.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* target = object.get()) target->SetActive(active);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

@@ -97,7 +97,7 @@ void ColorFlashStep::Restore() {
 }
 
 bool SetActiveStep::Advance(FeedbackPlayer&, float) {
-  if (GameObject* target = target_.get()) target->SetActive(active_);
+  SetActive(target_, active_);
   return true;
 }
 

@@ -293,7 +293,7 @@ void ShapeManager::RequestMergingTutorial() {
 void ShapeManager::ShowModuleInfo(const Shape& shape) {
   const Shape::BaseModule* module = shape.Module();
   if (module == nullptr) return;
-  if (engine::GameObject* panel = moduleInfo.get()) panel->SetActive(true);
+  engine::SetActive(moduleInfo, true);
   if (engine::ui::Text* name = moduleInfo_Name.get()) name->text = module->DisplayName;
   if (engine::ui::Text* description = moduleInfo_Desc.get()) {
     description->text = useShortDesc ? module->DisplayDesc_Short : module->DisplayDescription;
@@ -301,5 +301,5 @@ void ShapeManager::ShowModuleInfo(const Shape& shape) {
 }
 
 void ShapeManager::HideModuleInfo() {
-  if (engine::GameObject* panel = moduleInfo.get()) panel->SetActive(false);
+  engine::SetActive(moduleInfo, false);
 }

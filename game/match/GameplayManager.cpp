@@ -34,10 +34,6 @@ constexpr float kRoundEndDelay = 2.0f;
 // Once both sides are ready, at most this much build time is left.
 constexpr float kReadyCutTime = 2.0f;
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
 ShipHealthHandler* HealthOf(const engine::Ref<GameplayManager::SpaceShip>& ship) {
   return ship ? ship->HealthHandler() : nullptr;
 }
@@ -251,8 +247,8 @@ void GameplayManager::TriggerBuildPhase() {
 
 void GameplayManager::OnBuildFeedbackComplete() {
   DestroyDrones();
-  SetShown(playerBuildOptions, true);
-  SetShown(recycler, true);
+  engine::SetActive(playerBuildOptions, true);
+  engine::SetActive(recycler, true);
   if (ShapeManager* hand = shapeManager.get()) {
     hand->gameObject().SetActive(true);
     hand->SpawnNewShapes();
@@ -265,23 +261,23 @@ void GameplayManager::OnBuildFeedbackComplete() {
 
 void GameplayManager::SetPlayerReady() {
   isPlayerBattleReady_ = true;
-  if (!isEnemyBattleReady_) SetShown(waitForEnemy, true);
-  SetShown(playerReady, true);
-  SetShown(playerBuildOptions, false);
-  SetShown(recycler, false);
+  if (!isEnemyBattleReady_) engine::SetActive(waitForEnemy, true);
+  engine::SetActive(playerReady, true);
+  engine::SetActive(playerBuildOptions, false);
+  engine::SetActive(recycler, false);
   if (ShapeManager* hand = shapeManager.get()) hand->gameObject().SetActive(false);
 }
 
 void GameplayManager::SetEnemyReady() {
   isEnemyBattleReady_ = true;
-  SetShown(EnemyReady, true);
+  engine::SetActive(EnemyReady, true);
 }
 
 void GameplayManager::TriggerBattlePhase() {
   if (!isPlayerBattleReady_ || !isEnemyBattleReady_) return;
-  SetShown(playerReady, false);
-  SetShown(EnemyReady, false);
-  SetShown(waitForEnemy, false);
+  engine::SetActive(playerReady, false);
+  engine::SetActive(EnemyReady, false);
+  engine::SetActive(waitForEnemy, false);
   canUpdateTimer_ = false;
   if (ShapeManager* hand = shapeManager.get()) {
     hand->ClearExisingShapes();

@@ -4,16 +4,8 @@
 #include "engine/input/Keyboard.h"
 #include "game/match/GameplayManager.h"
 
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
-}  // namespace
-
 void MatchPauseCard::Awake() {
-  SetShown(card, false);
+  engine::SetActive(card, false);
 }
 
 void MatchPauseCard::Update() {
@@ -30,11 +22,11 @@ void MatchPauseCard::Open() {
   GameplayManager* match = GameplayManager::Instance();
   if (match == nullptr || match->IsGameOver() || GameplayManager::IsGamePaused()) return;
   match->PauseGame();
-  SetShown(card, true);
+  engine::SetActive(card, true);
 }
 
 void MatchPauseCard::Resume() {
-  SetShown(card, false);
+  engine::SetActive(card, false);
   if (GameplayManager* match = GameplayManager::Instance();
       match != nullptr && GameplayManager::IsGamePaused())
     match->UnPauseGame();

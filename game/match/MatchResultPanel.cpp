@@ -8,7 +8,7 @@
 #include "game/meta/CurrencyManager.h"
 
 void MatchResultPanel::Awake() {
-  if (engine::GameObject* object = panel.get()) object->SetActive(false);
+  engine::SetActive(panel, false);
   EventController::StartListening(EventID::EVENT_GAME_OVER,
                                   Callback::Bind(this, &MatchResultPanel::OnGameOver), 0);
 }
@@ -36,7 +36,7 @@ void MatchResultPanel::OnGameOver(const std::any& arg) {
             ? fmt::format("{} <sprite=0>", currencies->GetCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN))
             : std::string();
   }
-  if (engine::GameObject* object = panel.get()) object->SetActive(true);
+  engine::SetActive(panel, true);
   shown_ = true;
 }
 

@@ -158,12 +158,11 @@ class BattleCaption : public engine::Component {
   void OnPhase(const std::any& arg) {
     if (const auto* phase = std::any_cast<GameplayPhases>(&arg)) Show(*phase == GameplayPhases::Battle);
   }
-  void Show(bool shown) {
-    if (GameObject* object = caption.get()) object->SetActive(shown);
-  }
+  void Show(bool shown) { engine::SetActive(caption, shown); }
 };
 
 struct SideHud {
+  GameObject* band = nullptr;
   engine::ui::Text* name = nullptr;
   engine::ui::Text* level = nullptr;
   GameObject* markers = nullptr;
@@ -206,6 +205,7 @@ GameObject& BuildMarkerRow(GameObject& parent, const std::string& name, CanvasRe
 SideHud BuildEnemyHud(GameObject& canvas) {
   SideHud hud;
   engine::ui::RectTransform& band = AddElement(canvas, "Enemy Band", kEnemyBand);
+  hud.band = &band.gameObject();
   AddPanel(band, kPanel.WithAlpha(0.94f));
   AddPanel(
       AddElement(band.gameObject(), "Rule", {0.0f, kEnemyBand.height - 4.0f, engine::kCanvasWidth, 4.0f}),
@@ -223,6 +223,7 @@ SideHud BuildPlayerHud(GameObject& canvas) {
   SideHud hud;
   BuildBars(canvas, "Player", kPlayerBarsTop, hud);
   engine::ui::RectTransform& band = AddElement(canvas, "Player Band", kPlayerBand);
+  hud.band = &band.gameObject();
   hud.name = &AddLabel(AddElement(band.gameObject(), "Name", {kSideInset, 6.0f, 520.0f, 48.0f}), "You", 40.0f,
                        kTitle, true, HorizontalAlignment::Left);
   hud.level = &AddLabel(AddElement(band.gameObject(), "Level", {kSideInset, 54.0f, 400.0f, 34.0f}), "", 28.0f,
@@ -379,13 +380,6 @@ void BuildIntro(engine::Scene& scene, GameObject& enemyBand, GameObject& playerB
   match.Transition_intro = &intro;
 }
 
-GameObject& FindChild(GameObject& parent, const std::string& name) {
-  for (std::size_t i = 0; i < parent.childCount(); ++i) {
-    if (parent.GetChild(i).name() == name) return parent.GetChild(i);
-  }
-  return parent;
-}
-
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
@@ -459,7 +453,7 @@ void BuildGameScene(engine::Scene& scene) {
   GameObject& feedbacks = matchObject.CreateChild("Feedbacks");
   BuildCountdown(hud, feedbacks, match);
   BuildPhaseFeedbacks(feedbacks, match);
-  BuildIntro(scene, FindChild(hud, "Enemy Band"), FindChild(hud, "Player Band"), match);
+  BuildIntro(scene, *enemyHud.band, *playerHud.band, match);
 
   // The build controls, hidden until the hand is dealt.
   GameObject& controls = hud.CreateChild("Build Controls");
@@ -505,7 +499,7 @@ void BuildGameScene(engine::Scene& scene) {
   announcements.announcementTemplate = MakeAnnouncementTemplate();
   announcements.announcementParent = &AddElement(banners, "Place", kBanners).gameObject();
 
-  BuildPause(scene, FindChild(hud, "Enemy Band"));
+  BuildPause(scene, *enemyHud.band);
   BuildResultPanel(scene);
 }
 

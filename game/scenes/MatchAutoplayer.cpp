@@ -109,7 +109,7 @@ void MatchAutoplayer::Update() {
   if (match != nullptr && !inMatch_) {
     inMatch_ = true;
     matchFinished_ = false;
-    scoredPlayer_ = scoredEnemy_ = roundsReported_ = 0;
+    scoredPlayer_ = scoredEnemy_ = 0;
     buildRound_ = battleRound_ = 0;
   } else if (match == nullptr) {
     inMatch_ = false;
@@ -232,7 +232,6 @@ void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
                                                           : match.DefeatText;
   scoredPlayer_ = player;
   scoredEnemy_ = enemy;
-  ++roundsReported_;
   Say(fmt::format("match {} round {}: {} ({}-{})", matchesPlayed_ + 1, match.CurrentRound(), result, player,
                   enemy));
 }

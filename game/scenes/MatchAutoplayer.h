@@ -77,7 +77,6 @@ class MatchAutoplayer : public engine::Component {
   bool inMatch_ = false;
   int scoredPlayer_ = 0;
   int scoredEnemy_ = 0;
-  int roundsReported_ = 0;
   int buildRound_ = 0;
   int movesThisBuild_ = 0;
   int battleRound_ = 0;

@@ -23,10 +23,6 @@ void ShowFloatingText(const std::string& text, engine::Vec3 position, engine::Co
     texts->ShowFloatingText(text, position, color);
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
 }  // namespace
 
 void ShipHealthHandler::Init(Kelvora::FactionType faction, float healthMultiplier) {
@@ -57,8 +53,8 @@ void ShipHealthHandler::TakeDamage(float damage, engine::Vec3 pos, float disable
     } else {
       hullLoss = damage - shieldBefore;
       currentShieldValue_ = 0.0f;
-      SetShown(shieldContainer, false);
-      SetShown(shieldVisualizer, false);
+      engine::SetActive(shieldContainer, false);
+      engine::SetActive(shieldVisualizer, false);
     }
   }
   currentHealth_ -= hullLoss;
@@ -91,8 +87,8 @@ void ShipHealthHandler::Heal(float amount) {
 }
 
 void ShipHealthHandler::AddShield(float value) {
-  SetShown(shieldContainer, true);
-  SetShown(shieldVisualizer, true);
+  engine::SetActive(shieldContainer, true);
+  engine::SetActive(shieldVisualizer, true);
   maxShield_ += value;
   currentShieldValue_ = maxShield_;
   if (engine::ui::FillBar* bar = shieldBar.get()) bar->SetFill(1.0f);
@@ -101,8 +97,8 @@ void ShipHealthHandler::AddShield(float value) {
 void ShipHealthHandler::ResetShield() {
   currentShieldValue_ = 0.0f;
   maxShield_ = 0.0f;
-  SetShown(shieldContainer, false);
-  SetShown(shieldVisualizer, false);
+  engine::SetActive(shieldContainer, false);
+  engine::SetActive(shieldVisualizer, false);
 }
 
 void ShipHealthHandler::UpdateHealthBar() {
