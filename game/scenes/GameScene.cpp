@@ -38,6 +38,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchPauseCard.h"
 #include "game/match/MatchResultPanel.h"
+#include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
@@ -170,16 +171,18 @@ struct SideHud {
   engine::ui::FillBar* shield = nullptr;
 };
 
-// Three hull segments side by side, one per health stage, with the shield under them.
-void BuildBars(GameObject& canvas, const std::string& side, float top, SideHud& hud) {
-  const float segment = (kBarsWidth - 2.0f * kBarGap) / 3.0f;
-  for (int stage = 0; stage < 3; ++stage) {
+// One hull segment per health stage, side by side, with the shield under them.
+void BuildBars(GameObject& canvas, const std::string& side, float top, Color hull, SideHud& hud) {
+  constexpr int kStages = Drovane::kMaxHealthStage + 1;
+  const float segment =
+      (kBarsWidth - static_cast<float>(kStages - 1) * kBarGap) / static_cast<float>(kStages);
+  for (int stage = 0; stage < kStages; ++stage) {
     engine::ui::RectTransform& element =
         AddElement(canvas, side + " Hull " + std::to_string(stage + 1),
                    {kSideInset + static_cast<float>(stage) * (segment + kBarGap), top, segment, kBarHeight});
     auto& bar = element.gameObject().AddComponent<engine::ui::FillBar>();
     bar.backgroundColor = kBarTrack;
-    bar.SetFillColor(side == "Enemy" ? kEnemyAccent : kHullBar);
+    bar.SetFillColor(hull);
     // Stages not yet reached are whole.
     bar.SetFill(1.0f);
     hud.bars.push_back(&bar);
@@ -215,13 +218,13 @@ SideHud BuildEnemyHud(GameObject& canvas) {
   hud.level = &AddLabel(AddElement(band.gameObject(), "Level", {kSideInset, 80.0f, 400.0f, 42.0f}), "", 32.0f,
                         kEnemyAccent, false, HorizontalAlignment::Left);
   hud.markers = &BuildMarkerRow(band.gameObject(), "Enemy Score", {560.0f, 40.0f, 300.0f, 60.0f});
-  BuildBars(canvas, "Enemy", kEnemyBarsTop, hud);
+  BuildBars(canvas, "Enemy", kEnemyBarsTop, kEnemyAccent, hud);
   return hud;
 }
 
 SideHud BuildPlayerHud(GameObject& canvas) {
   SideHud hud;
-  BuildBars(canvas, "Player", kPlayerBarsTop, hud);
+  BuildBars(canvas, "Player", kPlayerBarsTop, kHullBar, hud);
   engine::ui::RectTransform& band = AddElement(canvas, "Player Band", kPlayerBand);
   hud.band = &band.gameObject();
   hud.name = &AddLabel(AddElement(band.gameObject(), "Name", {kSideInset, 6.0f, 520.0f, 48.0f}), "You", 40.0f,
