@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -11,7 +12,9 @@ namespace engine {
 
 // A template: a typed factory, built from authored data, that fills a fresh object with its
 // components and children and returns the component the caller wants. Instantiating runs the
-// factory; the object is awakened once it is complete. The prefab's address is its identity.
+// factory; the object is awakened once it is complete. The prefab's address is its identity while
+// it lives; those that keep copies beyond that (pools) hold its alive token instead, since a new
+// prefab may later be built at a freed one's address.
 template <class T>
 class Prefab {
  public:
@@ -22,6 +25,8 @@ class Prefab {
   Prefab& operator=(const Prefab&) = delete;
 
   const std::string& name() const { return name_; }
+  // Expires when the prefab is destroyed; never shared with another prefab while anyone holds it.
+  std::weak_ptr<const void> AliveToken() const { return aliveToken_; }
 
   T& Instantiate(Scene& scene, Vec3 position = {}, float rotation = 0.0f) const {
     GameObject& root = scene.CreateHeldObject(name_);
@@ -45,6 +50,7 @@ class Prefab {
 
   std::string name_;
   Factory factory_;
+  std::shared_ptr<const void> aliveToken_ = std::make_shared<char>(0);
 };
 
 }  // namespace engine

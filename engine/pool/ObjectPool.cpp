@@ -22,10 +22,10 @@ ObjectPool& ObjectPool::Of(World& world) {
   return world.AddSubsystem<ObjectPool>(world);
 }
 
-Object& ObjectPool::TakeObject(const void* prefab, std::string_view name, Builder build, Vec3 position,
+Object& ObjectPool::TakeObject(const PoolKey& key, const void* prefab, Builder build, Vec3 position,
                                float rotation, Transform* parent) {
-  Pool& pool = PoolFor(prefab, name);
-  Record* record = PopKept(prefab, pool);
+  Pool& pool = PoolFor(key);
+  Record* record = PopKept(pool);
   if (record == nullptr) record = &Instantiate(prefab, pool, build);
   record->taken = true;
   record->take = ++lastTake_;
@@ -36,13 +36,13 @@ Object& ObjectPool::TakeObject(const void* prefab, std::string_view name, Builde
   return result;
 }
 
-ObjectPool::Record* ObjectPool::PopKept(const void* prefab, Pool& pool) {
+ObjectPool::Record* ObjectPool::PopKept(Pool& pool) {
   while (!pool.kept.empty()) {
     GameObject* candidate = pool.kept.back().get();
     pool.kept.pop_back();
     if (candidate == nullptr || candidate->IsDestroyPending()) continue;
     Record* record = Find(*candidate);
-    if (record == nullptr || record->taken || record->prefab != prefab) continue;
+    if (record == nullptr || record->taken || record->pool != &pool) continue;
     if (!record->result) {
       // Its prefab component was destroyed on its own; the copy is no longer what Take promises.
       records_.erase(candidate);
@@ -63,7 +63,7 @@ ObjectPool::Record& ObjectPool::Instantiate(const void* prefab, Pool& pool, Buil
   object.SetActive(false);
   Record& record = records_[&object];
   record = Record{};
-  record.prefab = prefab;
+  record.pool = &pool;
   record.object = Ref<GameObject>(object);
   record.result = Ref<Object>(result);
   return record;
@@ -103,14 +103,19 @@ void ObjectPool::Return(GameObject& object, float delay) {
 
 void ObjectPool::ReturnNow(Record& record) {
   GameObject& object = *record.object;
-  const void* prefab = record.prefab;
+  Pool* pool = record.pool;
   record.taken = false;
   if (object.IsDestroyPending()) return;  // it goes anyway; its record expires with it
+  if (pool == nullptr) {
+    // Its prefab is gone, so nothing can take it again.
+    records_.erase(&object);
+    Destroy(object);
+    return;
+  }
   NotifyReturned(record);
   object.SetActive(false);
-  Pool& pool = pools_.at(prefab);
-  object.transform().SetParent(&Holder(pool).transform(), /*worldPositionStays=*/false);
-  pool.kept.emplace_back(object);
+  object.transform().SetParent(&Holder(*pool).transform(), /*worldPositionStays=*/false);
+  pool->kept.emplace_back(object);
 }
 
 // A record is erased only once its object is gone or being thrown away, so it stays put while
@@ -134,6 +139,7 @@ void ObjectPool::NotifyReturned(Record& record) {
 }
 
 void ObjectPool::BeginFrame(World& world) {
+  DropPoolsOfGonePrefabs();
   if (pending_.empty()) return;
   const double now = world.time().timePrecise();
   due_.clear();
@@ -159,20 +165,28 @@ void ObjectPool::BeginFrame(World& world) {
   due_ = std::move(due);
 }
 
-void ObjectPool::PrewarmObjects(const void* prefab, std::string_view name, Builder build, int count) {
-  Pool& pool = PoolFor(prefab, name);
-  for (int kept = CountCopies(prefab, false); kept < count; ++kept) {
+void ObjectPool::PrewarmObjects(const PoolKey& key, const void* prefab, Builder build, int count) {
+  Pool& pool = PoolFor(key);
+  for (int kept = CountCopies(key, false); kept < count; ++kept) {
     Record& record = Instantiate(prefab, pool, build);
     pool.kept.push_back(record.object);
   }
 }
 
-int ObjectPool::CountCopies(const void* prefab, bool taken) const {
+int ObjectPool::CountCopies(const PoolKey& key, bool taken) const {
+  const auto it = pools_.find(key.prefab);
+  if (it == pools_.end()) return 0;
+  const Pool* pool = &it->second;
   return static_cast<int>(std::count_if(records_.begin(), records_.end(), [&](const auto& entry) {
     const Record& record = entry.second;
-    return record.prefab == prefab && record.taken == taken && record.object.get() == entry.first &&
+    return record.pool == pool && record.taken == taken && record.object.get() == entry.first &&
            !record.object->IsDestroyPending();
   }));
+}
+
+int ObjectPool::PoolCount() const {
+  return static_cast<int>(
+      std::count_if(pools_.begin(), pools_.end(), [](const auto& entry) { return !entry.first.expired(); }));
 }
 
 ObjectPool::Record* ObjectPool::Find(const GameObject& object) {
@@ -192,10 +206,32 @@ void ObjectPool::PruneIfGrown() {
   pruneAt_ = std::max<std::size_t>(64, records_.size() * 2);
 }
 
-ObjectPool::Pool& ObjectPool::PoolFor(const void* prefab, std::string_view name) {
-  auto [it, added] = pools_.try_emplace(prefab);
-  if (added) it->second.name = std::string(name);
+ObjectPool::Pool& ObjectPool::PoolFor(const PoolKey& key) {
+  auto [it, added] = pools_.try_emplace(key.prefab);
+  if (added) it->second.name = key.name;
   return it->second;
+}
+
+void ObjectPool::DropPoolsOfGonePrefabs() {
+  for (auto it = pools_.begin(); it != pools_.end();) {
+    if (!it->first.expired()) {
+      ++it;
+      continue;
+    }
+    Pool* pool = &it->second;
+    for (auto record = records_.begin(); record != records_.end();) {
+      if (record->second.pool != pool) {
+        ++record;
+      } else if (record->second.taken) {
+        record->second.pool = nullptr;  // still in use; destroyed when it comes back
+        ++record;
+      } else {
+        record = records_.erase(record);
+      }
+    }
+    if (GameObject* holder = pool->holder.get()) Destroy(*holder);  // and the kept copies under it
+    it = pools_.erase(it);
+  }
 }
 
 GameObject& ObjectPool::Holder(Pool& pool) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +20,10 @@ namespace engine {
 class Scene;
 class World;
 
-// Copies of prefabs handed out and taken back instead of being created and destroyed. Pools are
-// keyed by the prefab's address, so a prefab must outlive the copies taken from it.
+// Copies of prefabs handed out and taken back instead of being created and destroyed. A pool holds
+// its prefab's alive token, not its address: a prefab built where a freed one was gets a pool of
+// its own. Once a prefab is gone its pool is dropped at the start of the next frame: the kept
+// copies are destroyed, and copies still handed out are destroyed when they are returned.
 //
 // Kept copies are inactive children of a hidden, inactive object in the persistent scene, so a
 // scene unload never destroys them. A taken copy lives where it was put: under `parent`, or at
@@ -41,7 +45,9 @@ class ObjectPool final : public Subsystem {
   // children present when it was first taken).
   template <class T>
   T& Take(const Prefab<T>& prefab, Vec3 position, float rotation = 0.0f, Transform* parent = nullptr) {
-    return static_cast<T&>(TakeObject(&prefab, prefab.name(), &Build<T>, position, rotation, parent));
+    Object& taken = TakeObject(Key(prefab), &prefab, &Build<T>, position, rotation, parent);
+    assert(dynamic_cast<T*>(&taken) != nullptr && "a pooled copy is not of its prefab's type");
+    return static_cast<T&>(taken);
   }
 
   // Calls OnReturnedToPool on the object's IPoolable components, deactivates it (OnDisable) and
@@ -55,31 +61,44 @@ class ObjectPool final : public Subsystem {
   // Builds copies until at least `count` are kept; they wake when first taken.
   template <class T>
   void Prewarm(const Prefab<T>& prefab, int count) {
-    PrewarmObjects(&prefab, prefab.name(), &Build<T>, count);
+    PrewarmObjects(Key(prefab), &prefab, &Build<T>, count);
   }
+
+  // Pools whose prefab still exists.
+  int PoolCount() const;
 
   // Copies kept for reuse, and copies handed out (including those whose return is pending).
   template <class T>
   int AvailableCount(const Prefab<T>& prefab) const {
-    return CountCopies(&prefab, false);
+    return CountCopies(Key(prefab), false);
   }
   template <class T>
   int ActiveCount(const Prefab<T>& prefab) const {
-    return CountCopies(&prefab, true);
+    return CountCopies(Key(prefab), true);
   }
 
   void BeginFrame(World& world) override;
 
  private:
   using Builder = Object& (*)(const void* prefab, Transform& holder);
+  struct PoolKey {
+    std::weak_ptr<const void> prefab;
+    const std::string& name;
+  };
+
+  template <class T>
+  static PoolKey Key(const Prefab<T>& prefab) {
+    return {prefab.AliveToken(), prefab.name()};
+  }
 
   template <class T>
   static Object& Build(const void* prefab, Transform& holder) {
     return static_cast<const Prefab<T>*>(prefab)->Instantiate(holder);
   }
 
+  struct Pool;
   struct Record {
-    const void* prefab = nullptr;
+    Pool* pool = nullptr;  // null once the prefab is gone: the copy is destroyed when returned
     Ref<GameObject> object;
     Ref<Object> result;  // what Take hands back: the prefab's component (or the object)
     std::uint64_t take = 0;
@@ -99,26 +118,30 @@ class ObjectPool final : public Subsystem {
     double due;
   };
 
-  Object& TakeObject(const void* prefab, std::string_view name, Builder build, Vec3 position, float rotation,
+  // Ordered by the token's owner, which no other prefab can share while the pool holds the token.
+  using Pools = std::map<std::weak_ptr<const void>, Pool, std::owner_less<>>;
+
+  Object& TakeObject(const PoolKey& key, const void* prefab, Builder build, Vec3 position, float rotation,
                      Transform* parent);
-  void PrewarmObjects(const void* prefab, std::string_view name, Builder build, int count);
-  int CountCopies(const void* prefab, bool taken) const;
+  void PrewarmObjects(const PoolKey& key, const void* prefab, Builder build, int count);
+  int CountCopies(const PoolKey& key, bool taken) const;
 
   Record* Find(const GameObject& object);
-  Record* PopKept(const void* prefab, Pool& pool);
+  Record* PopKept(Pool& pool);
   Record& Instantiate(const void* prefab, Pool& pool, Builder build);
   void Place(GameObject& object, Vec3 position, float rotation, Transform* parent);
   void ReturnNow(Record& record);
   static void NotifyTaken(Record& record);
   static void NotifyReturned(Record& record);
-  Pool& PoolFor(const void* prefab, std::string_view name);
+  Pool& PoolFor(const PoolKey& key);
+  void DropPoolsOfGonePrefabs();
   GameObject& Holder(Pool& pool);
   GameObject& Root();
   void PruneIfGrown();
 
   World& world_;
   Ref<GameObject> root_;
-  std::unordered_map<const void*, Pool> pools_;
+  Pools pools_;
   std::unordered_map<const GameObject*, Record> records_;
   std::vector<PendingReturn> pending_;
   std::vector<PendingReturn> due_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,40 @@ TEST_F(ObjectPoolTest, PrewarmedCopiesWaitAsleepUntilTaken) {
                               "trail.Taken"}));
   EXPECT_EQ(pool.AvailableCount(prefab), 2);
   EXPECT_EQ(pool.ActiveCount(prefab), 1);
+}
+
+// A prefab's storage freed and reused by a prefab of another type: its address says nothing about
+// which pool it belongs to.
+TEST_F(ObjectPoolTest, APrefabBuiltWhereAFreedOneWasGetsCopiesOfItsOwn) {
+  struct Marker : engine::Component {};
+  using First = engine::Prefab<Shot>;
+  using Second = engine::Prefab<Marker>;
+  alignas(First) alignas(Second) std::byte storage[std::max(sizeof(First), sizeof(Second))];
+
+  auto* first = new (storage)
+      First("First", [this](GameObject& root) -> Shot& { return root.AddComponent<Shot>(journal, "first"); });
+  engine::Ref<GameObject> kept = &pool.Take(*first, {}).gameObject();
+  engine::Ref<GameObject> inUse = &pool.Take(*first, {}).gameObject();
+  pool.Return(*kept);
+  first->~First();
+
+  auto* second =
+      new (storage) Second("Second", [](GameObject& root) -> Marker& { return root.AddComponent<Marker>(); });
+  Marker& taken = pool.Take(*second, {});
+  EXPECT_EQ(taken.gameObject().GetComponent<Marker>(), &taken);
+  EXPECT_EQ(taken.gameObject().GetComponent<Shot>(), nullptr);
+  EXPECT_EQ(taken.gameObject().name(), "Second");
+
+  test.Step();
+  EXPECT_FALSE(kept) << "kept copies of a prefab that is gone are destroyed";
+  EXPECT_EQ(pool.PoolCount(), 1);
+  ASSERT_TRUE(inUse) << "a copy in use stays where it is";
+  pool.Return(*inUse);
+  test.Step();
+  EXPECT_FALSE(inUse) << "and goes when it comes back, since nothing can take it again";
+  EXPECT_EQ(pool.AvailableCount(*second), 0);
+  EXPECT_EQ(pool.ActiveCount(*second), 1);
+  second->~Second();
 }
 
 }  // namespace
