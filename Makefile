@@ -4,7 +4,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test soak bench format clean
 
 all: build
 
@@ -22,6 +22,15 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# Long headless play, release and sanitizer builds: seeds 1 to 6 at 100 matches, seed 6 at 200
+# with its peak memory held against 20 matches, and 100 matches under the sanitizers.
+soak:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@$(MAKE) --no-print-directory build PRESET=asan
+	scripts/soak.sh build/release/app/kelvora 100 1 2 3 4 5
+	scripts/soak.sh --flat-memory 20 build/release/app/kelvora 200 6
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp scripts/soak.sh build/asan/app/kelvora 100 6
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
