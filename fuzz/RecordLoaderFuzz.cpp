@@ -1,7 +1,8 @@
 // Feeds arbitrary save files to the player data step: plain text, text encrypted under the
-// stored key (so the decrypted bytes reach the record reader), and raw bytes read as ciphertext.
-// Whatever the file holds, the step must complete with a record installed and a save file on
-// disk that loads; anything else aborts.
+// stored key (so the decrypted bytes reach the record reader), and raw bytes read as ciphertext,
+// each also as a file made longer than the size cap (zero bytes appended, sparse, so it costs no
+// time). Whatever the file holds, the step must complete with a record installed and a save file
+// on disk that loads; anything else aborts.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/storage/ContentFiles.h"
 #include "engine/storage/Crypto.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/save/GameDataManager.h"
@@ -41,9 +43,15 @@ const std::filesystem::path& DataFolder() {
   return folder;
 }
 
-void WriteSaveFile(const std::string& bytes) {
-  std::ofstream out(DataFolder() / "user-data.json", std::ios::binary | std::ios::trunc);
-  out << bytes;
+void WriteSaveFile(const std::string& bytes, bool oversized) {
+  const std::filesystem::path file = DataFolder() / "user-data.json";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  if (oversized && bytes.size() <= engine::kMaxPlayerFileBytes) {
+    std::filesystem::resize_file(file, engine::kMaxPlayerFileBytes + 1);
+  }
 }
 
 // Leaves only the stored settings, so every input starts from the same folder.
@@ -60,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& facade = UserDataManager::GetInstance();
   const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
   const int mode = data[0] % 3;
+  const bool oversized = (data[0] / 3) % 2 == 1;
   ClearFolder();
   facade.EncryptedService = mode != 0;
   if (mode == 1) {
@@ -67,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* service = facade.ActiveDataService();
     const crypto::Bytes cipher = crypto::Aes128CbcEncrypt(body, crypto::Base64Decode(service->KEY()),
                                                           crypto::Base64Decode(service->IV()));
-    WriteSaveFile(std::string(cipher.begin(), cipher.end()));
+    WriteSaveFile(std::string(cipher.begin(), cipher.end()), oversized);
   } else {
-    WriteSaveFile(body);
+    WriteSaveFile(body, oversized);
   }
 
   Kelvora::Pelliq::PlayerDataService step;

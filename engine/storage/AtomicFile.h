@@ -19,7 +19,7 @@ struct FileWriteResult {
 inline constexpr std::filesystem::perms kDefaultFileMode =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
     std::filesystem::perms::group_read | std::filesystem::perms::others_read;
-// Mode of private files (settings): owner read/write only.
+// Mode of private files (the save, the settings): owner read/write only.
 inline constexpr std::filesystem::perms kPrivateFileMode =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
@@ -28,11 +28,12 @@ inline constexpr std::filesystem::perms kPrivateFileMode =
 // exclusively with exactly `mode`, whatever the umask), which is flushed to disk, renamed over
 // `path`, and then the folder is flushed too. On failure the temporary file is removed and the
 // old file is untouched; a failed flush is a failed write and nothing is renamed after it.
-// Missing parent folders are created with mode 0700, since everything stored here is the
-// player's own. A failure to flush the folder after the rename is reported as a failure: the
-// new contents are in place but may not survive a crash.
+// Everything stored here is the player's own, so files are private unless asked otherwise and
+// missing parent folders are created with mode 0700; folders that exist keep their mode. A
+// failure to flush the folder after the rename is reported as a failure: the new contents are in
+// place but may not survive a crash.
 FileWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string_view contents,
-                                std::filesystem::perms mode = kDefaultFileMode);
+                                std::filesystem::perms mode = kPrivateFileMode);
 
 // Whether `fileName` is one of the temporary files AtomicWriteFile makes.
 bool IsAtomicWriteTemporaryName(std::string_view fileName);

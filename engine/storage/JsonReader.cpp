@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/storage/ContentFiles.h"
+#include "engine/storage/JsonParse.h"
 
 namespace engine {
 namespace {
@@ -32,11 +33,12 @@ ContentError::ContentError(std::string file, std::string path, std::string probl
       problem_(std::move(problem)) {}
 
 nlohmann::json LoadJsonFile(const std::filesystem::path& file) {
-  const auto text = engine::ReadFile(file);
-  if (!text) throw ContentError(file.string(), "", "file not found or not readable");
+  const FileReadResult read = ReadRegularFile(file, kMaxContentFileBytes);
+  if (read.missing) throw ContentError(file.string(), "", "file not found");
+  if (!read) throw ContentError(file.string(), "", "file not readable: " + read.error);
   try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+    return ParseJson<nlohmann::json>(read.text);
+  } catch (const JsonParseError& e) {
     throw ContentError(file.string(), "", std::string("not valid JSON (") + e.what() + ")");
   }
 }

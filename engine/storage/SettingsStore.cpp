@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileAside.h"
+#include "engine/storage/JsonParse.h"
 
 namespace engine {
 namespace {
@@ -50,12 +50,15 @@ SettingsStore::SettingsStore(std::filesystem::path folder) : file_(std::move(fol
 SettingsStore::SettingsStore() : SettingsStore(PersistentDataPath()) {}
 
 void SettingsStore::Load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  const std::optional<std::string> text = ReadFile(file_);
-  if (!text) return MoveCorruptFileAside("it cannot be read");
-  const SettingsJson json = SettingsJson::parse(*text, nullptr, false);
-  if (json.is_discarded()) return MoveCorruptFileAside("it is not valid JSON");
+  const FileReadResult read = ReadRegularFile(file_, kMaxPlayerFileBytes);
+  if (read.missing) return;
+  if (!read) return MoveCorruptFileAside("it cannot be read: " + read.error);
+  SettingsJson json;
+  try {
+    json = ParseJson<SettingsJson>(read.text);
+  } catch (const JsonParseError& error) {
+    return MoveCorruptFileAside(fmt::format("it is not valid JSON: {}", error.what()));
+  }
   if (!json.is_object()) return MoveCorruptFileAside("it is not a JSON object");
   std::map<std::string, Value, std::less<>> loaded;
   for (const auto& [key, item] : json.items()) {

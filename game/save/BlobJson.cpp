@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/JsonParse.h"
 
 namespace Kelvora::SaveSystem {
 namespace {
@@ -236,8 +237,9 @@ constexpr bool kMayBeNull = IsVector<T>::value || IsMap<T>::value || std::is_sam
 Json ParseObject(std::string_view record, std::string_view text) {
   Json root;
   try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& error) {
+    // Bounded, since an error message writes the faulty value out, and that recurses.
+    root = engine::ParseJson<Json>(text);
+  } catch (const engine::JsonParseError& error) {
     throw BlobFormatError(fmt::format("{}: malformed JSON: {}", record, error.what()));
   }
   if (!root.is_object()) Fail(record, "a JSON object", Shown(root));

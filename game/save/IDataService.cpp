@@ -86,16 +86,12 @@ bool IDataService::SaveText(const std::string& RelativePath, const std::function
 }
 
 std::optional<std::string> IDataService::ReadText(const std::filesystem::path& path, bool Encrypted) const {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    if (error) throw std::runtime_error(fmt::format("cannot look for the file: {}", error.message()));
-    return std::nullopt;
-  }
-  std::optional<std::string> contents = engine::ReadFile(path);
-  if (!contents) throw std::runtime_error("the file cannot be read");
-  if (!Encrypted) return contents;
+  engine::FileReadResult contents = engine::ReadRegularFile(path, engine::kMaxPlayerFileBytes);
+  if (contents.missing) return std::nullopt;
+  if (!contents) throw std::runtime_error(fmt::format("the file cannot be read: {}", contents.error));
+  if (!Encrypted) return std::move(contents.text);
 
-  const crypto::Bytes cipher(contents->begin(), contents->end());
+  const crypto::Bytes cipher(contents.text.begin(), contents.text.end());
   std::string text =
       crypto::Aes128CbcDecrypt(cipher, DecodeSetting(key_, keyName_), DecodeSetting(iv_, ivName_));
   // The record itself stays out of the log: only its size is shown.

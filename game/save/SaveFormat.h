@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonParse.h"
 #include "game/save/BlobJson.h"
 
 namespace Kelvora::SaveSystem {
@@ -54,7 +55,7 @@ std::string WriteAsset(const T& asset) {
 }
 template <DataAsset T>
 void ReadAsset(std::string_view text, T& target) {
-  AssetJson::parse(text).get_to(target);
+  engine::ParseJson<AssetJson>(text).get_to(target);
 }
 
 }  // namespace Kelvora::SaveSystem

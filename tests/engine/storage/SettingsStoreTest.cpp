@@ -9,6 +9,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/SettingsStore.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -103,11 +104,18 @@ TEST_F(SettingsStoreTest, ACorruptFileIsLoggedKeptAsideAndReplacedByEmptySetting
       "{\"Nothing\": null}",
       "",
   };
+  // Each of these is kept aside as it was, without being read whole or waited on.
+  std::vector<kelvora_test::HostileFile> unusable = kelvora_test::HostileFiles();
   for (const std::string& text : corrupt) {
-    SCOPED_TRACE(text);
+    unusable.push_back(
+        {text.c_str(), [&text](const fs::path& path) { kelvora_test::WriteBytes(path, text); }});
+  }
+  for (const kelvora_test::HostileFile& c : unusable) {
+    SCOPED_TRACE(c.name);
     fs::remove_all(folder);
     fs::create_directories(folder);
-    std::ofstream(file) << text;
+    c.make(file);
+    const std::string before = kelvora_test::Describe(file);
 
     engine::LogCapture log;
     engine::SettingsStore store;
@@ -118,7 +126,7 @@ TEST_F(SettingsStoreTest, ACorruptFileIsLoggedKeptAsideAndReplacedByEmptySetting
 
     const std::vector<fs::path> copies = CorruptCopies(folder);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(engine::ReadFile(copies[0]), text) << "the unreadable file is kept as it was";
+    EXPECT_EQ(kelvora_test::Describe(copies[0]), before) << "the unreadable file is kept as it was";
     EXPECT_NE(line.find(copies[0].string()), std::string::npos) << line;
     EXPECT_FALSE(fs::exists(file));
 

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/save/BlobJson.h"
 #include "game/scenes/Scenes.h"
 #include "tests/game/save/SaveFixture.h"
+#include "tests/support/HostileFiles.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ TEST_F(PlayerDataServiceTest, FirstStartCreatesAndSavesANewRecord) {
   EXPECT_EQ(PlayerData().Currencies, (std::vector<std::int64_t>{-583, -583, -583}));
   ASSERT_TRUE(std::filesystem::exists(SavePath()));
   EXPECT_EQ(ReadBytes(SavePath()), ToJson(PlayerData()));
+  EXPECT_EQ(std::filesystem::status(SavePath()).permissions() & std::filesystem::perms::mask,
+            engine::kPrivateFileMode)
+      << "the record is the player's own";
 }
 
 TEST_F(PlayerDataServiceTest, SecondStartInstallsTheSavedRecordUnchanged) {
@@ -112,7 +117,7 @@ TEST_F(PlayerDataServiceTest, UnreadableFilesAreKeptAsideAndANewRecordIsSaved) {
     bool encrypted;
     std::function<void()> write;
   };
-  const Case cases[] = {
+  std::vector<Case> cases{
       {"malformed JSON", false, [&] { WriteBytes(SavePath(), R"({"BlobVersion":0,"UserName":)"); }},
       {"value of the wrong type", false, [&] { WriteBytes(SavePath(), R"({"Currencies":"lots"})"); }},
       {"wrong key", true, [&] { otherKey.SaveData("/user-data.json", UserDataBlob(), true); }},
@@ -122,12 +127,21 @@ TEST_F(PlayerDataServiceTest, UnreadableFilesAreKeptAsideAndANewRecordIsSaved) {
          WriteBytes(SavePath(), ReadBytes(SavePath()).substr(0, 40));
        }},
   };
+  // Neither read whole nor waited on, plain or encrypted.
+  for (const kelvora_test::HostileFile& hostile : kelvora_test::HostileFiles()) {
+    for (const bool encrypted : {false, true}) {
+      cases.push_back({hostile.name, encrypted, [this, make = hostile.make] {
+                         std::filesystem::remove(SavePath());
+                         make(SavePath());
+                       }});
+    }
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (const auto& kept : FilesKeptAside()) std::filesystem::remove(kept);
+    SCOPED_TRACE(std::string(c.name) + (c.encrypted ? ", encrypted" : ""));
+    for (const auto& kept : FilesKeptAside()) std::filesystem::remove_all(kept);
     SetEncrypted(c.encrypted);
     c.write();
-    const std::string unreadable = ReadBytes(SavePath());
+    const std::string unreadable = kelvora_test::Describe(SavePath());
     GameDataManager::GetInstance().PlayerData().BattleCount = 77;
 
     LogCapture log;
@@ -135,12 +149,14 @@ TEST_F(PlayerDataServiceTest, UnreadableFilesAreKeptAsideAndANewRecordIsSaved) {
     EXPECT_EQ(PlayerData().BattleCount, 0);
     const std::vector<std::filesystem::path> kept = FilesKeptAside();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(ReadBytes(kept[0]), unreadable);
+    EXPECT_EQ(kelvora_test::Describe(kept[0]), unreadable);
     EXPECT_EQ(kelvora_test::ErrorsStartingWith(log, "Failed to load data due to: "), 1);
     EXPECT_EQ(
         kelvora_test::ErrorsStartingWith(log, "The save file " + SavePath().string() + " cannot be read"), 1);
 
-    // The new record is on disk and loads.
+    // The new record is on disk, private, and loads.
+    EXPECT_EQ(std::filesystem::status(SavePath()).permissions() & std::filesystem::perms::mask,
+              engine::kPrivateFileMode);
     const auto reloaded = JsonService().LoadData<UserDataBlob>("/user-data.json", c.encrypted);
     ASSERT_TRUE(reloaded.has_value());
     EXPECT_EQ(ToJson(*reloaded), ToJson(PlayerData()));
