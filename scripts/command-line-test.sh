@@ -18,6 +18,9 @@ work=$2
 }
 rm -rf "$work"
 mkdir -p "$work/home"
+# One run starts in another working folder.
+binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
+work="$(cd "$work" && pwd)"
 # The default data folder is found through these; none of the runs may touch the caller's.
 export HOME="$work/home"
 unset KELVORA_DATA_DIR XDG_DATA_HOME
@@ -80,6 +83,17 @@ if [ "$(id -u)" != 0 ]; then
   mkdir -m 0500 "$work/locked"
   check 4 "cannot be kept in $work/locked/data: it cannot be made in $work/locked: Permission denied" \
     "--headless --frames 1 --data-dir \"$work/locked/data\""
+fi
+
+# Without a home, the default folder is relative to the working folder, which here is gone.
+mkdir "$work/gone"
+status=0
+(cd "$work/gone" && rmdir "$work/gone" && exec env -u HOME "$binary" --headless --frames 1) \
+  >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+if [ "$status" != 4 ] || ! grep -q "cannot be kept in kelvora-data: the working folder it is relative to cannot be found" "$work/stderr"; then
+  fail "a default folder in a working folder that is gone: exit status $status, expected 4; stderr: $(tail -c 600 "$work/stderr")"
+else
+  echo "ok: a default folder in a working folder that is gone -> 4"
 fi
 
 # A save that fails late in a run: the boot saves the new record, then the data folder becomes a

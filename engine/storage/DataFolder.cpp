@@ -40,6 +40,8 @@ std::filesystem::path PersistentDataPath() {
 std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
   if (folder.empty()) return "no folder is named";
   std::error_code error;
+  if (folder.is_relative() && std::filesystem::current_path(error).empty())
+    return "the working folder it is relative to cannot be found (" + error.message() + ")";
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
   if (!error) {
     if (!std::filesystem::is_directory(status)) return "it is not a folder";
