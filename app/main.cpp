@@ -1,11 +1,14 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,15 +17,49 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
+#include "game/save/UserDataManager.h"
 #include "game/scenes/SandboxScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/ScriptedPlayer.h"
 
 namespace {
 
+// The exit statuses besides 0 and CLI11's own for a bad command line (100 and up); the README
+// lists them all.
 constexpr int kNoDisplayExitCode = 2;
 constexpr int kBadContentExitCode = 3;
+constexpr int kDataFolderExitCode = 4;
+constexpr int kSaveFailedExitCode = 5;
+constexpr int kUnfinishedScriptExitCode = 6;
 
 enum class StartScene { Game, Showcase, Sandbox };
+
+// A whole decimal number from 0 to 2^64 - 1, digits only: no sign, no exponent, no blanks.
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// A scripted run (--matches, --sandbox --script) prints only once its script has got to the end.
+// One that ran out of frames before then fails, since its caller would otherwise take the missing
+// report for an empty one; one stopped on request (Ctrl+C, a closed window) only says so.
+int ReportUnfinishedScripts(engine::World& world, int frames) {
+  const bool outOfFrames = !world.quitRequested();
+  int status = 0;
+  for (const std::string& progress : Kelvora::UnfinishedScripts(world)) {
+    if (outOfFrames) {
+      std::fprintf(stderr, "kelvora: --frames %d ended the run when %s; give it more frames\n", frames,
+                   progress.c_str());
+      status = kUnfinishedScriptExitCode;
+    } else {
+      std::fprintf(stderr, "kelvora: the run was stopped when %s\n", progress.c_str());
+    }
+  }
+  return status;
+}
 
 int Run(bool headless, StartScene start, bool script, int frames, int matches) {
   engine::ApplicationOptions options;
@@ -61,7 +98,17 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches) {
       world.scenes().LoadScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
       break;
   }
-  return app.Run(frames);
+  if (const int status = app.Run(frames); status != 0) return status;
+
+  const int scriptStatus = ReportUnfinishedScripts(world, frames);
+  // The game quits with a save, so this is the outcome of the run's last one.
+  if (Kelvora::SaveSystem::UserDataManager::GetInstance().LastSaveFailed()) {
+    std::fprintf(stderr,
+                 "kelvora: the last save failed, so progress since the last good save is lost (the log "
+                 "above says why)\n");
+    return kSaveFailedExitCode;
+  }
+  return scriptStatus;
 }
 
 }  // namespace
@@ -74,7 +121,7 @@ int main(int argc, char** argv) {
   bool script = false;
   int frames = -1;
   int matches = 0;
-  std::uint64_t seed = 0;
+  std::string seedText;
   std::string dataDir;
   cli.add_flag("--headless", headless,
                "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
@@ -95,12 +142,24 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000))
       ->excludes(showcaseOption)
       ->excludes(sandboxOption);
-  cli.add_option("--frames", frames, "Run N frames, then exit (otherwise until the window closes or Ctrl+C)")
+  cli.add_option(
+         "--frames", frames,
+         "Run N frames, then exit (otherwise until the window closes or Ctrl+C); too few for --matches "
+         "or --script to finish is an error")
       ->type_name("N")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   CLI::Option* seedOption =
-      cli.add_option("--seed", seed, "Seed all randomness with N, so a run can be repeated exactly")
-          ->type_name("N");
+      cli.add_option(
+             "--seed", seedText,
+             "Seed all randomness with N (a whole number from 0 to 18446744073709551615), so a run can "
+             "be repeated exactly")
+          ->type_name("N")
+          ->check(CLI::Validator(
+              [](const std::string& text) -> std::string {
+                if (ParseSeed(text)) return {};
+                return "\"" + text + "\" is not a whole number from 0 to 18446744073709551615";
+              },
+              ""));
   cli.add_option("--data-dir", dataDir,
                  "Keep the player's data in DIR (default: $KELVORA_DATA_DIR, else $XDG_DATA_HOME/kelvora, "
                  "else ~/.local/share/kelvora)")
@@ -112,16 +171,24 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) ::setenv("KELVORA_DATA_DIR", dataDir.c_str(), 1);
 
   if (seedOption->count() > 0) {
-    engine::Random::Seed(seed);
+    engine::Random::Seed(*ParseSeed(seedText));
   } else {
     engine::Random::SeedFromClock();
   }
   engine::Log::Info("Random seed {}", engine::Random::CurrentSeed());
 
-  // Leftovers of writes that a crash interrupted; the files they were replacing are intact.
-  if (const auto data = engine::PersistentDataPath(); std::filesystem::is_directory(data)) {
-    engine::RemoveStaleTemporaryFiles(data);
+  // Checked once here, so that a folder nothing could be saved in stops the start with its name
+  // rather than losing every save of the run.
+  const std::filesystem::path data = engine::PersistentDataPath();
+  if (const std::optional<std::string> problem = engine::DataFolderProblem(data)) {
+    std::fprintf(stderr,
+                 "kelvora: the player's data cannot be kept in %s: %s. Choose another folder with "
+                 "--data-dir DIR.\n",
+                 data.c_str(), problem->c_str());
+    return kDataFolderExitCode;
   }
+  // Leftovers of writes that a crash interrupted; the files they were replacing are intact.
+  engine::RemoveStaleTemporaryFiles(data);
 
   // A bad authored file stops start-up with the file and the field named, not with a crash.
   try {

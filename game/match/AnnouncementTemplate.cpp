@@ -41,14 +41,19 @@ std::shared_ptr<const engine::Prefab<AnnouncementView>> MakeAnnouncementTemplate
           edge.raycastTarget = false;
         }
 
-        const float headerHeight = style.height * 0.58f;
-        engine::ui::Text& header = shell::AddLabel(
-            shell::AddElement(root, "Header", {0.0f, style.height * 0.06f, kCanvasWidth, headerHeight}), "",
-            style.headerSize, kWhite, /*bold=*/true);
-        engine::ui::Text& message = shell::AddLabel(
-            shell::AddElement(root, "Message",
-                              {0.0f, style.height * 0.06f + headerHeight, kCanvasWidth, style.height * 0.3f}),
-            "", style.messageSize, kWhite);
+        const float headerHeight = style.withHeader ? style.height * 0.58f : 0.0f;
+        engine::ui::Text* header = nullptr;
+        if (style.withHeader) {
+          header = &shell::AddLabel(
+              shell::AddElement(root, "Header", {0.0f, style.height * 0.06f, kCanvasWidth, headerHeight}), "",
+              style.headerSize, kWhite, /*bold=*/true);
+        }
+        const engine::CanvasRect messageRect =
+            style.withHeader ? engine::CanvasRect{0.0f, style.height * 0.06f + headerHeight, kCanvasWidth,
+                                                  style.height * 0.3f}
+                             : engine::CanvasRect{0.0f, 0.0f, kCanvasWidth, style.height};
+        engine::ui::Text& message =
+            shell::AddLabel(shell::AddElement(root, "Message", messageRect), "", style.messageSize, kWhite);
 
         auto& showTransition = root.AddComponent<engine::UiTransition>();
         showTransition.steps.push_back(
@@ -59,7 +64,7 @@ std::shared_ptr<const engine::Prefab<AnnouncementView>> MakeAnnouncementTemplate
             engine::UiTransitionStep::Fade(1.0f, 0.0f, style.hideDuration, 0.0f, engine::Ease::InQuad));
 
         auto& view = root.AddComponent<AnnouncementView>();
-        view.text_header = &header;
+        view.text_header = header;
         view.text_message = &message;
         view.feedback_show = &AddSequence(root, "Show", showTransition);
         view.feedback_hide = &AddSequence(root, "Hide", hideTransition);

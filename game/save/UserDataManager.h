@@ -25,19 +25,26 @@ class UserDataManager {
   // Passed to every save and load as the encryption flag.
   bool EncryptedService = ENCRYPT_SERVICE;
 
-  // Installs the services (either may be null to remove one).
+  // Installs the services (either may be null to remove one); nothing has been saved through them yet.
   void RegisterService(std::unique_ptr<IDataService> dataSaveService,
                        std::unique_ptr<IDataService> scriptableDataService);
   IDataService* ActiveDataService() const { return activeDataService_.get(); }
   IDataService* ScriptableDataService() const { return scriptableDataService_.get(); }
 
-  // Saves through the service for T's kind, if one is registered; failures are logged there.
+  // Saves through the service for T's kind, if one is registered; failures are logged there, and
+  // each one raises EVENT_SAVE_FAILED (no payload) so that the player can be told. Returns whether
+  // the file was written; false as well when no service is registered.
   template <typename T>
   requires PlainRecord<T> || DataAsset<T>
-  void SaveUserData(const std::string& fileName, const T& data) {
+  bool SaveUserData(const std::string& fileName, const T& data) {
     IDataService* service = DataAsset<T> ? scriptableDataService_.get() : activeDataService_.get();
-    if (service != nullptr) service->SaveData(fileName, data, EncryptedService);
+    if (service == nullptr) return false;
+    return RecordSaveOutcome(service->SaveData(fileName, data, EncryptedService));
   }
+
+  // Whether the most recent save since the services were registered failed: the progress made
+  // since the last good save is then lost, whatever worked before.
+  bool LastSaveFailed() const { return lastSaveFailed_; }
 
   // Only the player record has a default file; anything else is refused so that it cannot
   // overwrite the player's progress.
@@ -74,6 +81,8 @@ class UserDataManager {
  private:
   UserDataManager() = default;
 
+  bool RecordSaveOutcome(bool saved);
+
   static IDataService* Require(IDataService* service) {
     if (service == nullptr) throw std::logic_error("no data service is registered");
     return service;
@@ -81,6 +90,7 @@ class UserDataManager {
 
   std::unique_ptr<IDataService> activeDataService_;
   std::unique_ptr<IDataService> scriptableDataService_;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace Kelvora::SaveSystem

@@ -3,19 +3,49 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/ContentFiles.h"
+#include "engine/ui/Canvas.h"
 #include "game/content/Catalogues.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
+#include "game/match/AnnouncementTemplate.h"
 #include "game/opponent/NameReader.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/shell/GameInitManager.h"
+#include "game/shell/SaveFailureNotice.h"
 #include "game/shell/ShellUi.h"
 
 namespace Kelvora {
+namespace {
+
+// Above the loading screen, which covers the screen during the boot and every scene change,
+// when saves happen as well.
+constexpr int kSaveNoticeOrder = Shell::kLoadingScreenOrder + 10;
+// A narrow band near the top, below the balances and names along the top edge.
+constexpr engine::CanvasRect kSaveNoticePlace{0.0f, 200.0f, engine::kCanvasWidth, 110.0f};
+
+// The init scene stays loaded for the whole run, so its notice can show over any scene.
+void BuildSaveNotice(engine::Scene& scene) {
+  engine::GameObject& root = scene.CreateObject("Save Notice");
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = kSaveNoticeOrder;
+  engine::ui::RectTransform& place = Shell::AddElement(root, "Place", kSaveNoticePlace);
+  AnnouncementStyle style;
+  style.height = kSaveNoticePlace.height;
+  style.band = Shell::kSpace.WithAlpha(0.88f);
+  style.edge = Shell::kAmber.WithAlpha(0.9f);
+  style.withHeader = false;
+  style.messageSize = 44.0f;
+  style.slide = 30.0f;
+  AnnouncementView& banner = MakeAnnouncementTemplate(style)->Instantiate(place.transform());
+  banner.gameObject().SetActive(false);
+  root.AddComponent<Shell::SaveFailureNotice>().banner = &banner;
+}
+
+}  // namespace
 
 void BuildInitScene(engine::Scene& scene) {
   if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(Shell::kSpace);
@@ -37,6 +67,7 @@ void BuildInitScene(engine::Scene& scene) {
   auto& boot = scene.CreateObject("GameInitManager").AddComponent<Pelliq::GameInitManager>();
   boot.loadingSceneUIManager = screen.manager;
   boot.indeterminateLoader = screen.indeterminateLoader;
+  BuildSaveNotice(scene);
 
   scene.CreateObject("ScreenTimer").AddComponent<Helper::ScreenTimer>();
 }

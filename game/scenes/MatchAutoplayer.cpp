@@ -77,6 +77,10 @@ std::uint64_t MatchAutoplayer::Hash(const std::string& text) {
   return hash;
 }
 
+std::string MatchAutoplayer::Progress() const {
+  return fmt::format("the autoplayer had finished {} of {} matches", matchesPlayed_, matches);
+}
+
 void MatchAutoplayer::Start() {
   input_ = std::make_unique<engine::InputScript>(world());
   EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/input/InputScript.h"
+#include "game/scenes/ScriptedPlayer.h"
 
 class GameplayManager;
 
@@ -24,7 +24,7 @@ namespace Kelvora {
 // It reports each round's result and each match's final score as lines of text, the last with a
 // hash of the match's event log: every bus event of the match with the frame it came in. The same
 // seed gives the same lines.
-class MatchAutoplayer : public engine::Component {
+class MatchAutoplayer : public ScriptedPlayer {
  public:
   int matches = 1;
   bool quitWhenDone = true;
@@ -40,6 +40,8 @@ class MatchAutoplayer : public engine::Component {
   int retryFrames = 90;
 
   int matchesPlayed() const { return matchesPlayed_; }
+  bool finished() const override { return matchesPlayed_ >= matches; }
+  std::string Progress() const override;
   // The current (or last) match's event log, one event a line.
   const std::string& eventLog() const { return eventLog_; }
 

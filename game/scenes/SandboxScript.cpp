@@ -67,12 +67,6 @@ void SandboxScript::Update() {
   busyUntil_ = std::max(input_->nextEventFrame(), world().time().frameCount() + 1) + settleFrames;
 }
 
-void SandboxScript::OnDestroy() {
-  // The scene may be half torn down by now, so only the warning goes out.
-  if (!printed_)
-    std::fputs("kelvora: the sandbox script stopped before its end (give it more frames)\n", stderr);
-}
-
 void SandboxScript::DragFirstSquareTo(const ::Shape& shape, engine::Vec3 target) {
   ScriptedMoves::DragFirstSquareTo(*input_, world(), shape, target, director->hand->dragOffset);
 }
@@ -137,7 +131,6 @@ void SandboxScript::SellUnmerged() {
 }
 
 void SandboxScript::Print() {
-  printed_ = true;
   if (director) std::fputs(director->Report().c_str(), stdout);
   std::fflush(stdout);
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputScript.h"
+#include "game/scenes/ScriptedPlayer.h"
 
 class Shape;
 
@@ -19,8 +19,8 @@ class SandboxDirector;
 // with the NEW HAND button until one holds an equal shape), a tap on the cheapest-first lock
 // panel, and the placed shape that did not merge dragged onto the recycle area. Each move is
 // worked out from where things are when it starts. At the end it prints the director's report
-// to stdout; a run that stops earlier only warns on stderr.
-class SandboxScript : public engine::Component {
+// to stdout.
+class SandboxScript : public ScriptedPlayer {
  public:
   engine::Ref<SandboxDirector> director;
   bool quitWhenDone = false;
@@ -29,11 +29,11 @@ class SandboxScript : public engine::Component {
   // New hands dealt at most while looking for a shape to merge.
   int maxNewHands = 40;
 
-  bool finished() const { return step_ == Step::Done; }
+  bool finished() const override { return step_ == Step::Done; }
+  std::string Progress() const override { return "the sandbox script had not got to its end"; }
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   enum class Step { PlaceFirst, PlaceSecond, Merge, Unlock, Sell, Report, Done };
@@ -51,7 +51,6 @@ class SandboxScript : public engine::Component {
   int busyUntil_ = 0;
   int newHands_ = 0;
   engine::Ref<Shape> merged_;
-  bool printed_ = false;
 };
 
 }  // namespace Kelvora

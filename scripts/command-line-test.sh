@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Command-line test: runs the kelvora binary with bad command lines and with data folders nothing
+# can be kept in, and checks each exit status and the message on stderr; then replaces the data
+# folder of a running game by a file and checks that the run, whose last save failed, says so and
+# exits with that status.
+#
+#   scripts/command-line-test.sh KELVORA_BINARY WORK_FOLDER
+#
+# The work folder is emptied first and holds every data folder the runs use. Exits 0 when every
+# check passes, 1 when one fails.
+set -uo pipefail
+
+binary=$1
+work=$2
+[ -x "$binary" ] || {
+  echo "no kelvora binary at $binary (build it first)" >&2
+  exit 1
+}
+rm -rf "$work"
+mkdir -p "$work/home"
+# One run starts in another working folder.
+binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
+work="$(cd "$work" && pwd)"
+# The default data folder is found through these; none of the runs may touch the caller's.
+export HOME="$work/home"
+unset KELVORA_DATA_DIR XDG_DATA_HOME
+
+ln -s loop "$work/loop"
+: >"$work/file"
+long="$work/$(printf 'd%.0s' $(seq 1 5000))"
+
+failures=0
+fail() {
+  echo "FAIL: $1" >&2
+  failures=$((failures + 1))
+}
+
+# Runs kelvora with `words` (leading NAME=VALUE words set the environment) and checks the exit
+# status and that stderr matches `pattern` (an extended regular expression; empty: anything).
+check() {  # status, pattern, words
+  local expected=$1 pattern=$2
+  local -a words
+  eval "words=($3)"
+  local assignments=0
+  while [ "$assignments" -lt "${#words[@]}" ] && [[ ${words[$assignments]} =~ ^[A-Z_]+= ]]; do
+    assignments=$((assignments + 1))
+  done
+  local status=0
+  env "${words[@]:0:$assignments}" "$binary" "${words[@]:$assignments}" \
+    >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+  if [ "$status" != "$expected" ]; then
+    fail "kelvora $3: exit status $status, expected $expected; stderr: $(tail -c 600 "$work/stderr")"
+  elif [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$work/stderr"; then
+    fail "kelvora $3: stderr does not match /$pattern/: $(tail -c 600 "$work/stderr")"
+  else
+    echo "ok: kelvora ${3:0:100} -> $status"
+  fi
+}
+# status | what stderr says | the command line (NAME=VALUE words first set the environment)
+while IFS='|' read -r status pattern words; do
+  status=${status// /}
+  [ -z "$status" ] || [ "${status:0:1}" = "#" ] && continue
+  pattern=$(echo "$pattern" | sed 's/^ *//; s/ *$//')
+  check "$status" "$pattern" "$words"
+done <<TABLE
+105 | --seed: "-1" is not a whole number from 0 to 18446744073709551615 | --headless --frames 1 --seed -1
+105 | --seed: "18446744073709551616" is not a whole number              | --headless --frames 1 --seed 18446744073709551616
+105 | --seed: "1e23" is not a whole number                              | --headless --frames 1 --seed 1e23
+105 | --seed: "" is not a whole number                                  | --headless --frames 1 --seed ""
+105 | --seed: " 7" is not a whole number                                | --headless --frames 1 --seed " 7"
+0   |                                                                   | --headless --frames 1 --seed 18446744073709551615 --data-dir "$work/seeded"
+4   | cannot be kept in $work/d{5000}: File name too long               | --headless --frames 1 --data-dir "$long"
+4   | cannot be kept in $work/loop: Too many levels of symbolic links   | --headless --frames 1 --data-dir "$work/loop"
+4   | cannot be kept in $work/loop/kelvora: Too many levels of symbolic | XDG_DATA_HOME="$work/loop" --headless --frames 1
+4   | cannot be kept in $work/file: it is not a folder                  | KELVORA_DATA_DIR="$work/file" --headless --frames 1
+4   | cannot be kept in $work/file/data: a part of its path is a file   | --headless --frames 1 --data-dir "$work/file/data"
+6   | --frames 30 ended the run when the autoplayer had finished 0 of 2 matches; give it more frames | --headless --matches 2 --frames 30 --data-dir "$work/matches"
+6   | --frames 30 ended the run when the sandbox script had not got to  | --headless --sandbox --script --frames 30
+TABLE
+
+# Permission bits do not stop root, so this one runs for other users only.
+if [ "$(id -u)" != 0 ]; then
+  mkdir -m 0500 "$work/locked"
+  check 4 "cannot be kept in $work/locked/data: it cannot be made in $work/locked: Permission denied" \
+    "--headless --frames 1 --data-dir \"$work/locked/data\""
+fi
+
+# Without a home, the default folder is relative to the working folder, which here is gone.
+mkdir "$work/gone"
+status=0
+(cd "$work/gone" && rmdir "$work/gone" && exec env -u HOME "$binary" --headless --frames 1) \
+  >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+if [ "$status" != 4 ] || ! grep -q "cannot be kept in kelvora-data: the working folder it is relative to cannot be found" "$work/stderr"; then
+  fail "a default folder in a working folder that is gone: exit status $status, expected 4; stderr: $(tail -c 600 "$work/stderr")"
+else
+  echo "ok: a default folder in a working folder that is gone -> 4"
+fi
+
+# A save that fails late in a run: the boot saves the new record, then the data folder becomes a
+# file and the save made on quitting fails.
+data="$work/replaced"
+"$binary" --headless --data-dir "$data" >"$work/stdout" 2>"$work/stderr" </dev/null &
+pid=$!
+for _ in $(seq 1 1200); do
+  [ -e "$data/user-data.json" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -e "$data/user-data.json" ]; then
+  rm -rf "$data"
+  : >"$data"
+fi
+kill -TERM "$pid" 2>/dev/null
+status=0
+wait "$pid" || status=$?
+if [ "$status" != 5 ]; then
+  fail "a run whose last save failed: exit status $status, expected 5; stderr: $(tail -c 600 "$work/stderr")"
+elif ! grep -q "Unable to save data" "$work/stderr" || ! grep -q "kelvora: the last save failed" "$work/stderr"; then
+  fail "a run whose last save failed does not say so: $(tail -c 600 "$work/stderr")"
+else
+  echo "ok: a run whose last save failed -> 5"
+fi
+
+[ "$failures" = 0 ] || {
+  echo "command-line test failed: $failures check(s)" >&2
+  exit 1
+}
+echo "command-line test passed"
