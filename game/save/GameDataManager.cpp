@@ -49,10 +49,14 @@ void GameDataManager::UpdateWithNewDefaults(SaveSystem::UserDataBlob playerData,
                        playerData.BlobVersion);
     engine::Log::Error("Defaults will be missing and may cause Null errors during gameplay");
   }
-  playerData_ = std::move(playerData);
+  SetPlayerData(std::move(playerData));
 }
 
 void GameDataManager::SaveData() {
+  if (!recordInstalled_) {
+    engine::Log::Warning("No player record has been loaded yet; the save file is left as it is");
+    return;
+  }
   auto& facade = SaveSystem::UserDataManager::GetInstance();
   facade.SaveUserData(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME, playerData_);
 }

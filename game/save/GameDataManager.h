@@ -24,14 +24,19 @@ class GameDataManager {
 
   SaveSystem::UserDataBlob& PlayerData() { return playerData_; }
   const SaveSystem::UserDataBlob& PlayerData() const { return playerData_; }
-  void SetPlayerData(SaveSystem::UserDataBlob playerData) { playerData_ = std::move(playerData); }
+  void SetPlayerData(SaveSystem::UserDataBlob playerData) {
+    playerData_ = std::move(playerData);
+    recordInstalled_ = true;
+  }
 
   // Brings `playerData` up to `buildVersion` one layout version at a time and installs it. A
   // record newer than the build is installed unchanged.
   void UpdateWithNewDefaults(SaveSystem::UserDataBlob playerData,
                              std::uint32_t buildVersion = SaveSystem::UserDataBlob::BUILD_BLOB_VERSION);
 
-  // Writes the record to the save file; a failure is logged by the save service.
+  // Writes the record to the save file; a failure is logged by the save service. Until the boot
+  // has installed a record (loaded, or new) nothing is written: the record held until then is
+  // an empty stand-in, and writing it would replace the player's saved progress.
   void SaveData();
 
  private:
@@ -41,6 +46,7 @@ class GameDataManager {
   void SaveData(const std::any& arg);
 
   SaveSystem::UserDataBlob playerData_;
+  bool recordInstalled_ = false;
 };
 
 }  // namespace Kelvora::Pelliq

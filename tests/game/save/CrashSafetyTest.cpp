@@ -54,6 +54,7 @@ class CrashSafetyTest : public kelvora_test::SaveFixture {};
 // A child process saves over and over and is killed at a random moment, 200 times. Whatever the
 // moment, the save file is always one whole record, never older than the last one seen.
 TEST_F(CrashSafetyTest, AKilledSaveLeavesEitherTheOldOrTheNewRecord) {
+  GameDataManager::GetInstance().SetPlayerData(UserDataBlob{});
   UserDataBlob& record = GameDataManager::GetInstance().PlayerData();
   FillGeneration(record, 0);
   GameDataManager::GetInstance().SaveData();

@@ -72,6 +72,28 @@ TEST_F(PlayerDataServiceTest, SecondStartInstallsTheSavedRecordUnchanged) {
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
+// A run that quits (or changes scene) before the boot has read the save file must not replace it
+// with the empty stand-in held until then.
+TEST_F(PlayerDataServiceTest, SavesBeforeTheRecordIsLoadedLeaveTheFileAsItIs) {
+  UserDataBlob saved;
+  saved.BattleCount = 9;
+  saved.Currencies = {32, 5, 0};
+  WriteBytes(SavePath(), ToJson(saved));
+  LogCapture log;
+  GameDataManager::GetInstance();  // subscribed to the bus from here on
+  EventController::TriggerEvent(EventID::EVENT_APPLICATION_QUIT, std::any());
+  EventController::TriggerEvent(EventID::EVENT_LOAD_SCENE_REQUEST, std::any());
+  EXPECT_EQ(ReadBytes(SavePath()), ToJson(saved));
+  EXPECT_EQ(
+      log.Count(LogLevel::Warning, "No player record has been loaded yet; the save file is left as it is"),
+      2);
+
+  RunStep();
+  PlayerData().BattleCount = 10;
+  EventController::TriggerEvent(EventID::EVENT_APPLICATION_QUIT, std::any());
+  EXPECT_EQ(UserDataFromJson(ReadBytes(SavePath())).BattleCount, 10) << "saved once it is loaded";
+}
+
 TEST_F(PlayerDataServiceTest, EncryptedSavesLoadOnTheNextStart) {
   SetEncrypted(true);
   RunStep();
