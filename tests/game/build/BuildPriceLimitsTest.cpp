@@ -22,7 +22,9 @@ constexpr int kIntTop = std::numeric_limits<int>::max();
 class BuildPriceLimitsTest : public HandFixture {
  protected:
   static void SetCoins(std::int64_t coins) {
-    CurrencyManager::Instance()->UpdateCurrencyCount(CurrencyType::CURRENCY_COIN, coins - Coins());
+    for (const auto& currency : CurrencyManager::Instance()->currencies) {
+      if (currency->Type() == CurrencyType::CURRENCY_COIN) currency->SetCurrencyCount(coins);
+    }
   }
 
   // A level-1 mono placed on the player's cell (row, column) with `mergePrice`, and an equal one
