@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <span>
 #include <string_view>
@@ -81,10 +82,17 @@ void RejectUnknownKeys(const JsonNode& node, std::initializer_list<Keys> allowed
   }
 }
 
+float ReadCoordinate(const JsonNode& node) {
+  const float value = node.AsFloat();
+  if (std::abs(value) > kMaxSpriteUnits)
+    node.Fail(fmt::format("must lie between {} and {}", -kMaxSpriteUnits, kMaxSpriteUnits));
+  return value;
+}
+
 Vec2 ReadPoint(const JsonNode& node) {
   const std::vector<JsonNode> items = node.Items();
   if (items.size() != 2) node.Fail("expected a point [x, y]");
-  return Vec2{items[0].AsFloat(), items[1].AsFloat()};
+  return Vec2{ReadCoordinate(items[0]), ReadCoordinate(items[1])};
 }
 
 Vec2 ReadPointOr(const JsonNode& node, std::string_view key, Vec2 fallback) {
@@ -99,15 +107,17 @@ float ReadFloat(const JsonNode& node, std::string_view key, float fallback, floa
   return value;
 }
 
-float ReadPositive(const JsonNode& node, std::string_view key, float fallback) {
+float ReadPositive(const JsonNode& node, std::string_view key, float fallback, float max = kMaxSpriteUnits) {
   if (!node.Has(key)) return fallback;
   const JsonNode field = node[key];
   const float value = field.AsFloat();
   if (value <= 0.0f) field.Fail("must be above 0");
+  if (value > max) field.Fail(fmt::format("must be at most {}", max));
   return value;
 }
 
-constexpr float kUnbounded = 1e6f;
+// Angles in degrees: any number of turns, within reason.
+constexpr float kMaxDegrees = 1e6f;
 
 // A one-shape sprite keeps its fields on the sprite itself, where "size" is the sprite's pixel
 // size: its rect always fills the sprite.
@@ -117,8 +127,8 @@ void ReadShape(const JsonNode& node, SpriteShape& shape, Vec2 box, bool onSprite
       shape.center = ReadPointOr(node, "center", shape.center);
       shape.size = onSprite ? box : ReadPointOr(node, "size", box);
       if (shape.size.x <= 0.0f || shape.size.y <= 0.0f) node["size"].Fail("both sides must be above 0");
-      shape.cornerRadius = ReadFloat(node, "radius", shape.cornerRadius, 0.0f, kUnbounded);
-      shape.rotation = ReadFloat(node, "rotation", 0.0f, -kUnbounded, kUnbounded);
+      shape.cornerRadius = ReadFloat(node, "radius", shape.cornerRadius, 0.0f, kMaxSpriteUnits);
+      shape.rotation = ReadFloat(node, "rotation", 0.0f, -kMaxDegrees, kMaxDegrees);
       break;
     case SpriteShapeType::Circle:
       shape.center = ReadPointOr(node, "center", shape.center);
@@ -148,7 +158,7 @@ void ReadShape(const JsonNode& node, SpriteShape& shape, Vec2 box, bool onSprite
       shape.radius = ReadPositive(node, "radius", shape.radius);
       shape.innerRadius = ReadFloat(node, "innerRadius", 0.0f, 0.0f, shape.radius);
       shape.angle = ReadFloat(node, "angle", shape.angle, 0.001f, 360.0f);
-      shape.direction = ReadFloat(node, "direction", 0.0f, -kUnbounded, kUnbounded);
+      shape.direction = ReadFloat(node, "direction", 0.0f, -kMaxDegrees, kMaxDegrees);
       break;
   }
 }
@@ -174,10 +184,17 @@ SpriteLayer ReadLayer(const JsonNode& node, SpriteLayer layer, Vec2 box, Keys ex
     if (!parsed) color.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     layer.color = *parsed;
   }
-  layer.feather = ReadFloat(node, "feather", layer.feather, 0.0f, kUnbounded);
-  layer.bevel = ReadFloat(node, "bevel", layer.bevel, 0.0f, kUnbounded);
+  layer.feather = ReadFloat(node, "feather", layer.feather, 0.0f, kMaxSpriteUnits);
+  layer.bevel = ReadFloat(node, "bevel", layer.bevel, 0.0f, kMaxSpriteUnits);
   layer.bevelShade = ReadFloat(node, "bevelShade", layer.bevelShade, 0.0f, 1.0f);
   return layer;
+}
+
+float ReadPixelsPerUnit(const JsonNode& node, float fallback) {
+  const float value = ReadPositive(node, "pixelsPerUnit", fallback, kMaxPixelsPerUnit);
+  if (value < kMinPixelsPerUnit)
+    node["pixelsPerUnit"].Fail(fmt::format("must be at least {}", kMinPixelsPerUnit));
+  return value;
 }
 
 void ReadSize(const JsonNode& node, SpriteDefinition& sprite) {
@@ -201,7 +218,7 @@ SpriteDefinition ReadSprite(const JsonNode& node, float defaultPixelsPerUnit) {
   sprite.name = name.AsString();
   if (sprite.name.empty()) name.Fail("a sprite needs a name");
   ReadSize(node["size"], sprite);
-  sprite.pixelsPerUnit = ReadPositive(node, "pixelsPerUnit", defaultPixelsPerUnit);
+  sprite.pixelsPerUnit = ReadPixelsPerUnit(node, defaultPixelsPerUnit);
   const float unit = static_cast<float>(std::min(sprite.width, sprite.height)) * 0.5f;
   const Vec2 box{static_cast<float>(sprite.width) / unit, static_cast<float>(sprite.height) / unit};
 
@@ -244,7 +261,7 @@ std::vector<SpriteDefinition> LoadSpriteDefinitions(const std::filesystem::path&
   const nlohmann::json document = LoadJsonFile(file);
   const JsonNode root(document, file.string());
   RejectUnknownKeys(root, {std::array<std::string_view, 2>{"pixelsPerUnit", "sprites"}});
-  const float defaultPixelsPerUnit = ReadPositive(root, "pixelsPerUnit", 100.0f);
+  const float defaultPixelsPerUnit = ReadPixelsPerUnit(root, 100.0f);
 
   std::vector<SpriteDefinition> sprites;
   std::set<std::string, std::less<>> names;

@@ -58,6 +58,12 @@ struct SpriteDefinition {
 
 // Largest side a sprite may have; it must fit one atlas page with its padding.
 inline constexpr int kMaxSpriteSide = 1020;
+// The largest coordinate or length in sprite units (the shipped ones stay within 2): anything
+// further lies far outside the picture, and the painter turns these into pixel indices.
+inline constexpr float kMaxSpriteUnits = 100.0f;
+// Pixels per world unit (32 to 256 shipped, and 1 for the bar).
+inline constexpr float kMinPixelsPerUnit = 0.01f;
+inline constexpr float kMaxPixelsPerUnit = 100000.0f;
 
 // Reads a sprite file: {"pixelsPerUnit": optional default, "sprites": [...]}. Each sprite has a
 // "name", a "size" (pixels, a number or [width, height]), an optional "pixelsPerUnit" and a

@@ -1,8 +1,11 @@
 #include "engine/storage/JsonReader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
+#include "engine/core/SafeNumbers.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/JsonParse.h"
 
@@ -82,11 +85,12 @@ bool JsonNode::AsBool() const {
 
 int JsonNode::AsInt() const {
   Expect(value_->is_number_integer(), "a whole number");
-  const auto value = value_->get<std::int64_t>();
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-    Fail("number out of range");
-  }
-  return static_cast<int>(value);
+  // Numbers above INT64_MAX are stored unsigned; read as signed they would wrap (2^64 - 1 to -1).
+  const std::optional<int> value = value_->is_number_unsigned()
+                                       ? CheckedCast<int>(value_->get<std::uint64_t>())
+                                       : CheckedCast<int>(value_->get<std::int64_t>());
+  if (!value) Fail("number out of range (" + value_->dump() + ")");
+  return *value;
 }
 
 float JsonNode::AsFloat() const {

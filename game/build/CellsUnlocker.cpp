@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SafeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/EventController.h"
@@ -65,7 +66,9 @@ void CellsUnlocker::TryUnlockCell() {
   const auto coins = currencies->GetCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN);
   if (static_cast<double>(Cost) > static_cast<double>(coins)) return;
   // The fraction of a price is dropped: 49.9 takes 49 coins.
-  currencies->UpdateCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN, -static_cast<std::int64_t>(Cost));
+  currencies->UpdateCurrencyCount(
+      Kelvora::CurrencyType::CURRENCY_COIN,
+      engine::SaturatingSub(std::int64_t{0}, engine::SaturatingCast<std::int64_t>(Cost)));
   purchased_ = true;
   if (engine::FeedbackPlayer* feedback = unlockFeedback.get()) {
     Kelvora::Helper::FeedbackHelper::PlayFeedbackWithCallbackOnce(feedback,

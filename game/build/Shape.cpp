@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/SafeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -113,7 +114,7 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
     if (auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance()) {
       currencies->UpdateCurrencyCount(
           Kelvora::CurrencyType::CURRENCY_COIN,
-          static_cast<std::int64_t>(target->MergePrice.GetValueByLevel(target->Level(), true)));
+          engine::SaturatingCast<std::int64_t>(target->MergePrice.GetValueByLevel(target->Level(), true)));
     }
     target->UpdateLevel(1);
     engine::Destroy(gameObject());
@@ -183,7 +184,7 @@ bool Shape::CanRecycle() const {
 }
 
 int Shape::GetSellPrice() const {
-  return static_cast<int>(SellPrice.GetValueByLevel(level_, true));
+  return engine::SaturatingCast<int>(SellPrice.GetValueByLevel(level_, true));
 }
 
 int Shape::GetCostForUpgrade(int level) const {

@@ -112,8 +112,9 @@ ShapeLook DefaultShapeLook() {
     const auto [columnLow, columnHigh] =
         std::minmax_element(definition.squares.begin(), definition.squares.end(),
                             [](const auto& a, const auto& b) { return a.second < b.second; });
-    centreRow = 0.5f * static_cast<float>(rowLow->first + rowHigh->first);
-    centreColumn = 0.5f * static_cast<float>(columnLow->second + columnHigh->second);
+    // Summed as floats: two coordinates near the int limit would overflow as ints.
+    centreRow = 0.5f * (static_cast<float>(rowLow->first) + static_cast<float>(rowHigh->first));
+    centreColumn = 0.5f * (static_cast<float>(columnLow->second) + static_cast<float>(columnHigh->second));
   }
   auto place = [&](int row, int column) {
     return engine::Vec3{(static_cast<float>(column) - centreColumn) * look.cellSize,

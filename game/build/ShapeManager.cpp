@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -121,7 +122,7 @@ void ShapeManager::SpawnNewShapes() {
 int ShapeManager::RerollPrice() const {
   const auto* registry = Registry();
   return registry != nullptr
-             ? static_cast<int>(registry->ShapeRerollCost().GetValueByLevel(rerollCount_, true))
+             ? engine::SaturatingCast<int>(registry->ShapeRerollCost().GetValueByLevel(rerollCount_, true))
              : 0;
 }
 
@@ -129,7 +130,7 @@ void ShapeManager::RerollShapes() {
   auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance();
   const int price = RerollPrice();
   if (currencies != nullptr && currencies->CheckHasCoinForSink(price, Kelvora::CurrencyType::CURRENCY_COIN)) {
-    currencies->UpdateCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN, -price);
+    currencies->UpdateCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN, -std::int64_t{price});
     SpawnNewShapes();
     ++rerollCount_;
   }

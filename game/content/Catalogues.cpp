@@ -9,7 +9,7 @@
 
 namespace Kelvora::Content {
 
-Helper::SOReferenceCatalogues LoadCatalogues() {
+Helper::SOReferenceCatalogues LoadCatalogues(int maxShapeLevel) {
   const std::filesystem::path root = engine::ContentRoot();
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json");
@@ -18,7 +18,7 @@ Helper::SOReferenceCatalogues LoadCatalogues() {
   for (const engine::SpriteDefinition& sprite : engine::LoadSpriteDefinitions(root / "sprites.json")) {
     sprites.insert(sprite.name);
   }
-  catalogues.ShapesDB = LoadShapeCatalogue(root / "shapes.json", sprites,
+  catalogues.ShapesDB = LoadShapeCatalogue(root / "shapes.json", sprites, maxShapeLevel,
                                            Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));
   return catalogues;
 }

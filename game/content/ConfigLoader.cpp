@@ -1,10 +1,22 @@
 #include "game/content/ConfigLoader.h"
 
+#include <cmath>
 #include <optional>
 
 #include <fmt/format.h>
 
 namespace Kelvora::Content {
+
+namespace {
+
+float ReadCurveNumber(const JsonNode& node, std::string_view key) {
+  const float value = node.GetFloat(key);
+  if (!(std::abs(value) <= kMaxCurveValue))
+    node[key].Fail(fmt::format("must lie between -{0} and {0}, found {1}", kMaxCurveValue, value));
+  return value;
+}
+
+}  // namespace
 
 DerivativeValue ReadDerivativeValue(const JsonNode& node) {
   const std::string calcType = node.GetString("calcType");
@@ -14,7 +26,17 @@ DerivativeValue ReadDerivativeValue(const JsonNode& node) {
   } else if (calcType != "Linear") {
     node["calcType"].Fail("expected \"Linear\" or \"Exponential\", found \"" + calcType + "\"");
   }
-  return DerivativeValue(node.GetFloat("BaseValue"), node.GetFloat("CommonDiff"), type);
+  return DerivativeValue(ReadCurveNumber(node, "BaseValue"), ReadCurveNumber(node, "CommonDiff"), type);
+}
+
+DerivativeValue ReadPrice(const JsonNode& node) {
+  const DerivativeValue price = ReadDerivativeValue(node);
+  if (price.baseValue() < 0.0f) node["BaseValue"].Fail("a price must not be negative");
+  if (price.calcType() == CalcType::Linear && price.commonDiff() < 0.0f)
+    node["CommonDiff"].Fail("a price must not fall with the level");
+  if (price.calcType() == CalcType::Exponential && price.commonDiff() < 1.0f)
+    node["CommonDiff"].Fail("a price must not fall with the level");
+  return price;
 }
 
 engine::Color ReadColour(const JsonNode& node) {
@@ -38,15 +60,17 @@ engine::LayerMask ReadLayerMask(const JsonNode& node) {
 
 namespace {
 
-int ReadPositiveInt(const JsonNode& node, std::string_view key) {
+int ReadPositiveInt(const JsonNode& node, std::string_view key, int maximum) {
   const int value = node.GetInt(key);
   if (value < 1) node[key].Fail("must be at least 1");
+  if (value > maximum) node[key].Fail(fmt::format("must be at most {}, found {}", maximum, value));
   return value;
 }
 
-float ReadNonNegativeFloat(const JsonNode& node, std::string_view key, float fallback) {
+float ReadNonNegativeFloat(const JsonNode& node, std::string_view key, float fallback, float maximum) {
   const float value = node.GetFloatOr(key, fallback);
   if (value < 0.0f) node[key].Fail("must not be negative");
+  if (value > maximum) node[key].Fail(fmt::format("must be at most {}, found {}", maximum, value));
   return value;
 }
 
@@ -66,18 +90,23 @@ Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& fi
   settings.RecordPlayer = root.Has("RecordPlayer") && root.GetBool("RecordPlayer");
   settings.BotBuildTimeScale = root.GetFloatOr("BotBuildTimeScale", 1.0f);
   if (settings.BotBuildTimeScale <= 0.0f) root["BotBuildTimeScale"].Fail("must be above 0");
+  if (settings.BotBuildTimeScale > kMaxTimeScale) {
+    root["BotBuildTimeScale"].Fail(
+        fmt::format("must be at most {}, found {}", kMaxTimeScale, settings.BotBuildTimeScale));
+  }
   settings.RecyclerLayer = ReadLayerMask(root["RecyclerLayer"]);
   settings.GridCellLayer = ReadLayerMask(root["GridCellLayer"]);
   settings.ShapeLayer = ReadLayerMask(root["ShapeLayer"]);
   settings.GridUnlockLayer = ReadLayerMask(root["GridUnlockLayer"]);
-  settings.ShapesCount = ReadPositiveInt(root, "ShapesCount");
-  settings.MaxShapeMergeLevel = ReadPositiveInt(root, "MaxShapeMergeLevel");
-  settings.DronSpawnRange = ReadNonNegativeFloat(root, "DronSpawnRange", 0.0f);
-  settings.ShapeSpawnScale = ReadNonNegativeFloat(root, "ShapeSpawnScale", 0.5f);
-  settings.ShapeSpawnScaleDuration = ReadNonNegativeFloat(root, "ShapeSpawnScaleDuration", 0.2f);
-  settings.DroneFormationOffset = ReadNonNegativeFloat(root, "DroneFormationOffset", 0.2f);
-  settings.ShapeRerollCost = ReadDerivativeValue(root["ShapeRerollCost"]);
-  settings.MaxBattleRounds = ReadPositiveInt(root, "MaxBattleRounds");
+  settings.ShapesCount = ReadPositiveInt(root, "ShapesCount", kMaxHandSize);
+  settings.MaxShapeMergeLevel = ReadPositiveInt(root, "MaxShapeMergeLevel", kMaxShapeMergeLevel);
+  settings.DronSpawnRange = ReadNonNegativeFloat(root, "DronSpawnRange", 0.0f, kMaxWorldDistance);
+  settings.ShapeSpawnScale = ReadNonNegativeFloat(root, "ShapeSpawnScale", 0.5f, kMaxSpawnScale);
+  settings.ShapeSpawnScaleDuration =
+      ReadNonNegativeFloat(root, "ShapeSpawnScaleDuration", 0.2f, kMaxEffectSeconds);
+  settings.DroneFormationOffset = ReadNonNegativeFloat(root, "DroneFormationOffset", 0.2f, kMaxWorldDistance);
+  settings.ShapeRerollCost = ReadPrice(root["ShapeRerollCost"]);
+  settings.MaxBattleRounds = ReadPositiveInt(root, "MaxBattleRounds", kMaxBattleRounds);
   settings.PlayerXP = ReadDerivativeValue(root["PlayerXP"]);
   return settings;
 }

@@ -11,8 +11,32 @@ namespace Kelvora::Content {
 
 using engine::JsonNode;
 
-// {"BaseValue": 10, "CommonDiff": 5, "calcType": "Linear" | "Exponential"}
+// Upper bounds on authored numbers, far above what the shipped content uses: they keep a faulty
+// file from asking the game for more memory, time or range than it has.
+// |BaseValue| and |CommonDiff| of any curve; the shipped ones stay within 1000.
+inline constexpr float kMaxCurveValue = 1e6f;
+// Shapes dealt per hand (ShapesCount, 3 shipped); each is a slot on the screen.
+inline constexpr int kMaxHandSize = 10;
+// The highest merge level of a shape (MaxShapeMergeLevel, 5 shipped); the shapes' curves are
+// checked at every level up to the authored one.
+inline constexpr int kMaxShapeMergeLevel = 100;
+// Rounds of a match (MaxBattleRounds, 3 shipped); each has a score marker per side.
+inline constexpr int kMaxBattleRounds = 25;
+// The opponent's build speed (BotBuildTimeScale, 1 shipped).
+inline constexpr float kMaxTimeScale = 100.0f;
+// The scale of a shape in the hand (ShapeSpawnScale, 0.5 shipped).
+inline constexpr float kMaxSpawnScale = 10.0f;
+// Short effects such as a shape's grow-back (ShapeSpawnScaleDuration, 0.2 shipped), in seconds.
+inline constexpr float kMaxEffectSeconds = 60.0f;
+// Distances in world units (DronSpawnRange 0.6, DroneFormationOffset 0.2 shipped; a grid is 8 wide).
+inline constexpr float kMaxWorldDistance = 100.0f;
+
+// {"BaseValue": 10, "CommonDiff": 5, "calcType": "Linear" | "Exponential"}, each number within
+// kMaxCurveValue.
 DerivativeValue ReadDerivativeValue(const JsonNode& node);
+
+// A curve of prices: it starts at 0 or more and never falls with the level.
+DerivativeValue ReadPrice(const JsonNode& node);
 
 // "#RRGGBB"
 engine::Color ReadColour(const JsonNode& node);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/storage/JsonReader.h"
 #include "game/meta/Currency.h"
@@ -34,6 +36,7 @@ std::int64_t ReadStartingAmount(const JsonNode& node) {
   }
   const auto amount = raw.get<std::int64_t>();
   if (amount < 0) node.Fail("must not be negative");
+  if (amount > kMaxStartingAmount) node.Fail(fmt::format("must be at most {}", kMaxStartingAmount));
   return amount;
 }
 

@@ -31,9 +31,12 @@ struct CurrencyContent {
   std::vector<CurrencyEntry> Currencies;
 };
 
+// The largest starting amount of a currency (15 shipped); it leaves the balance room to grow.
+inline constexpr std::int64_t kMaxStartingAmount = 1'000'000'000'000'000;
+
 // {"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 15, "icon": "coin"}, ...]}
-// Faults (unknown or repeated type, a starting amount that is missing, negative or not a whole
-// number, a missing or empty icon) throw ContentError.
+// Faults (unknown or repeated type, a starting amount that is missing, negative, above
+// kMaxStartingAmount or not a whole number, a missing or empty icon) throw ContentError.
 CurrencyContent LoadCurrencyContent(const std::filesystem::path& file);
 
 // Adds the currency registry to `object`, set up with one currency per entry, its starting

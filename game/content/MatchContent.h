@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -32,8 +33,15 @@ struct MatchSettings {
   void ApplyTo(GameplayManager& match) const;
 };
 
-// Reads content/match.json. Faults (a missing or mistyped field, a negative time, a build or
-// battle countdown that is not longer than 0, a level format that cannot print a number) throw
+// Upper bounds, far above the shipped values (given in brackets).
+// Any of the match's times, in seconds (1 to 90).
+inline constexpr float kMaxMatchSeconds = 600.0f;
+// A level label as LevelFormat prints it, in characters, for any level ("level 1").
+inline constexpr std::size_t kMaxLevelLabelLength = 64;
+
+// Reads content/match.json. Faults (a missing or mistyped field, a negative time or one above
+// kMaxMatchSeconds, a build or battle countdown that is not longer than 0, a level format that
+// cannot print a number or prints a label longer than kMaxLevelLabelLength) throw
 // engine::ContentError naming the file and the field.
 MatchSettings LoadMatchSettings(const std::filesystem::path& file);
 

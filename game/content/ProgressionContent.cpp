@@ -19,6 +19,10 @@ std::shared_ptr<Drovane::ProgressionDBSO> LoadProgression(const std::filesystem:
       root["RoundHpMultiplier"].Fail(
           fmt::format("gives {} at health stage {}; it must be greater than 0", multiplier, stage));
     }
+    if (multiplier > kMaxRoundHpMultiplier) {
+      root["RoundHpMultiplier"].Fail(fmt::format("gives {} at health stage {}; it must be at most {}",
+                                                 multiplier, stage, kMaxRoundHpMultiplier));
+    }
   }
   return progression;
 }

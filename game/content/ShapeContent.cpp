@@ -49,21 +49,25 @@ int ReadIntAtLeast(const JsonNode& node, std::string_view key, int minimum) {
   return value;
 }
 
-DerivativeValue ReadPrice(const JsonNode& node) {
-  const DerivativeValue price = ReadDerivativeValue(node);
-  if (price.baseValue() < 0.0f) node["BaseValue"].Fail("a price must not be negative");
-  if (price.calcType() == CalcType::Linear && price.commonDiff() < 0.0f)
-    node["CommonDiff"].Fail("a price must not fall with the level");
-  if (price.calcType() == CalcType::Exponential && price.commonDiff() < 1.0f)
-    node["CommonDiff"].Fail("a price must not fall with the level");
-  return price;
+int ReadIntWithin(const JsonNode& node, std::string_view key, int minimum, int maximum) {
+  const int value = ReadIntAtLeast(node, key, minimum);
+  if (value > maximum) node[key].Fail("must be at most " + std::to_string(maximum));
+  return value;
 }
 
-// A length in whole seconds at level 1, as the modules round it.
-DerivativeValue ReadSeconds(const JsonNode& node, std::string_view key) {
+// A length in whole seconds, as the modules round it, at every level a shape can reach: the
+// modules divide by it at each of them.
+DerivativeValue ReadSeconds(const JsonNode& node, std::string_view key, int maxLevel) {
   const JsonNode field = node[key];
   const DerivativeValue seconds = ReadDerivativeValue(field);
-  if (seconds.GetValueByLevel(1, true) < 1.0f) field.Fail("must last at least 1 second at level 1");
+  for (int level = 1; level <= maxLevel; ++level) {
+    const float value = seconds.GetValueByLevel(level, true);
+    if (!(value >= 1.0f)) field.Fail("must last at least 1 second at level " + std::to_string(level));
+    if (!(value <= kMaxCycleSeconds)) {
+      field.Fail("must last at most " + std::to_string(static_cast<int>(kMaxCycleSeconds)) +
+                 " seconds at level " + std::to_string(level));
+    }
+  }
   return seconds;
 }
 
@@ -96,6 +100,13 @@ std::vector<Square> ReadSquares(const JsonNode& node) {
     const std::vector<JsonNode> pair = item.Items();
     if (pair.size() != 2) item.Fail("expected [row, column]");
     const Square square{pair[0].AsInt(), pair[1].AsInt()};
+    // Bounded first, so that the distances between squares below cannot overflow.
+    for (const JsonNode& coordinate : pair) {
+      const int value = coordinate.AsInt();
+      if (value < -kMaxSquareOffset || value > kMaxSquareOffset)
+        coordinate.Fail("must lie between -" + std::to_string(kMaxSquareOffset) + " and " +
+                        std::to_string(kMaxSquareOffset));
+    }
     if (std::find(squares.begin(), squares.end(), square) != squares.end()) {
       item.Fail("square [" + std::to_string(square.first) + ", " + std::to_string(square.second) +
                 "] is listed twice");
@@ -116,7 +127,7 @@ Drovane::Gameplay::StatType ReadStatType(const JsonNode& node) {
             "\" (expected DamageMultiplier, FireRateMultiplier or MoveSpeedMultiplier)");
 }
 
-ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind) {
+ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind, int maxLevel) {
   if (kind == "Unit") {
     RejectUnknownFields(node, {"kind", "cooldown", "MaxPopLimit", "droneId"});
     return Drovane::UnitModuleValues{ReadDerivativeValue(node["MaxPopLimit"]),
@@ -124,14 +135,16 @@ ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind) {
   }
   if (kind == "Barrage") {
     RejectUnknownFields(node, {"kind", "cooldown", "BarrageCount", "damage"});
-    return Drovane::BarrageModuleValues{ReadIntAtLeast(node, "BarrageCount", 1),
+    return Drovane::BarrageModuleValues{ReadIntWithin(node, "BarrageCount", 1, kMaxBarrageCount),
                                         ReadDerivativeValue(node["damage"])};
   }
   if (kind == "Laser") {
     RejectUnknownFields(node, {"kind", "cooldown", "activeDuration", "damagePerTick", "range"});
-    Drovane::LaserModuleValues laser{ReadSeconds(node, "activeDuration"),
+    Drovane::LaserModuleValues laser{ReadSeconds(node, "activeDuration", maxLevel),
                                      ReadDerivativeValue(node["damagePerTick"]), node.GetFloat("range")};
     if (!(laser.range > 0.0f)) node["range"].Fail("must be above 0");
+    if (laser.range > kMaxWorldDistance)
+      node["range"].Fail("must be at most " + std::to_string(static_cast<int>(kMaxWorldDistance)));
     return laser;
   }
   if (kind == "Healing") {
@@ -157,16 +170,16 @@ ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind) {
                     "\" (expected Healing, Shield, StatModifier, Warden, Unit, Barrage or Laser)");
 }
 
-Drovane::ModuleDefinition ReadModule(const JsonNode& node) {
+Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel) {
   if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
   const std::string kind = node.GetString("kind");
   Drovane::ModuleDefinition module;
-  module.values = ReadModuleValues(node, kind);
-  module.cooldown = ReadSeconds(node, "cooldown");
+  module.values = ReadModuleValues(node, kind, maxLevel);
+  module.cooldown = ReadSeconds(node, "cooldown", maxLevel);
   return module;
 }
 
-ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites) {
+ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites, int maxLevel) {
   RejectUnknownFields(item, {"id", "name", "description", "shortDescription", "squares", "weight",
                              "sellPrice", "mergePrice", "colour", "glyph", "module"});
   ShapeDefinition shape;
@@ -175,24 +188,29 @@ ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites) {
   shape.DisplayDescription = item.GetString("description");
   shape.DisplayDesc_Short = item.GetString("shortDescription");
   shape.squares = ReadSquares(item["squares"]);
-  shape.spawnWeight = ReadIntAtLeast(item, "weight", 1);
+  shape.spawnWeight = ReadIntWithin(item, "weight", 1, kMaxSpawnWeight);
   shape.SellPrice = ReadPrice(item["sellPrice"]);
   shape.MergePrice = ReadPrice(item["mergePrice"]);
   shape.colour = ReadColour(item["colour"]);
   const JsonNode glyph = item["glyph"];
   shape.glyph = glyph.AsString();
   if (!sprites.contains(shape.glyph)) glyph.Fail("no sprite is called \"" + shape.glyph + "\"");
-  shape.module = ReadModule(item["module"]);
+  shape.module = ReadModule(item["module"], maxLevel);
   return shape;
 }
 
 std::vector<int> ReadCardCounts(const JsonNode& node) {
   const std::vector<JsonNode> items = node.Items();
   if (items.empty()) node.Fail("expected at least one meta level");
+  if (items.size() > kMaxMetaLevel) {
+    node.Fail("expected at most " + std::to_string(kMaxMetaLevel) + " meta levels, found " +
+              std::to_string(items.size()));
+  }
   std::vector<int> counts;
   for (const JsonNode& item : items) {
     const int count = item.AsInt();
     if (count < 1) item.Fail("must be at least 1");
+    if (count > kMaxUpgradeCards) item.Fail("must be at most " + std::to_string(kMaxUpgradeCards));
     counts.push_back(count);
   }
   return counts;
@@ -200,7 +218,8 @@ std::vector<int> ReadCardCounts(const JsonNode& node) {
 
 }  // namespace
 
-ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const SpriteNames& sprites) {
+ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const SpriteNames& sprites,
+                                       int maxLevel) {
   const nlohmann::json json = engine::LoadJsonFile(file);
   const JsonNode root(json, file.string());
   RejectUnknownFields(root, {"DeckSize", "DefaultUnlockedCount", "CardsRequiredForUpgrade", "shapes"});
@@ -209,9 +228,13 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
   const JsonNode list = root["shapes"];
   const std::vector<JsonNode> items = list.Items();
   if (items.empty()) list.Fail("expected at least one shape");
+  if (items.size() > kMaxShapes) {
+    list.Fail("expected at most " + std::to_string(kMaxShapes) + " shapes, found " +
+              std::to_string(items.size()));
+  }
   std::map<int, std::string> idsSeen;
   for (const JsonNode& item : items) {
-    ShapeDefinition shape = ReadShape(item, sprites);
+    ShapeDefinition shape = ReadShape(item, sprites, maxLevel);
     if (const auto [at, fresh] = idsSeen.emplace(shape.ShapeID, item.path()); !fresh) {
       item["id"].Fail("duplicate shape id " + std::to_string(shape.ShapeID) + " (also at " + at->second +
                       ")");
@@ -246,9 +269,9 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
 }
 
 std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
-                                                        const SpriteNames& sprites,
+                                                        const SpriteNames& sprites, int maxLevel,
                                                         const Drovane::ShapeBuilder& builder) {
-  ShapeCatalogueContent content = LoadShapeContent(file, sprites);
+  ShapeCatalogueContent content = LoadShapeContent(file, sprites, maxLevel);
   for (std::size_t i = 0; i < content.shapes.size(); ++i) {
     const ModuleValues& values = content.shapes[i].module.values;
     if (!Drovane::IsModuleKindBuildable(values)) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -11,9 +12,10 @@
 namespace Kelvora::Content {
 namespace {
 
-int ReadPositiveInt(const JsonNode& node) {
+int ReadPositiveInt(const JsonNode& node, int maximum) {
   const int value = node.AsInt();
   if (value < 1) node.Fail(fmt::format("must be at least 1, found {}", value));
+  if (value > maximum) node.Fail(fmt::format("must be at most {}, found {}", maximum, value));
   return value;
 }
 
@@ -23,15 +25,19 @@ UnlockerGroup ReadUnlocker(const JsonNode& node, const ShipLayout& ship,
   UnlockerGroup group;
   group.row = node.GetInt("row");
   group.column = node.GetInt("column");
-  group.rows = ReadPositiveInt(node["rows"]);
-  group.columns = ReadPositiveInt(node["columns"]);
+  group.rows = ReadPositiveInt(node["rows"], kMaxGridSide);
+  group.columns = ReadPositiveInt(node["columns"], kMaxGridSide);
   group.price = node.GetFloat("price");
   if (group.price < 0.0f) node["price"].Fail("must not be negative");
-  if (group.row < 0 || group.column < 0 || group.row + group.rows > ship.rows ||
-      group.column + group.columns > ship.columns) {
+  if (group.price > kMaxUnlockPrice)
+    node["price"].Fail(fmt::format("must be at most {}, found {}", kMaxUnlockPrice, group.price));
+  // Written so that nothing can overflow: rows and columns lie in 1..kMaxGridSide by now, and the
+  // last cells are printed in 64 bits.
+  if (group.row < 0 || group.column < 0 || group.row > ship.rows - group.rows ||
+      group.column > ship.columns - group.columns) {
     node.Fail(fmt::format("cells {}..{} x {}..{} lie outside the {} x {} grid", group.row,
-                          group.row + group.rows - 1, group.column, group.column + group.columns - 1,
-                          ship.rows, ship.columns));
+                          std::int64_t{group.row} + group.rows - 1, group.column,
+                          std::int64_t{group.column} + group.columns - 1, ship.rows, ship.columns));
   }
   if (group.rows * group.columns > kMaxCellsPerUnlocker) {
     node.Fail(fmt::format("covers {} cells; an unlocker covers at most {}", group.rows * group.columns,
@@ -51,13 +57,20 @@ ShipLayout ReadShip(const JsonNode& node) {
   if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
   ShipLayout ship;
   const JsonNode grid = node["grid"];
-  ship.rows = ReadPositiveInt(grid["rows"]);
-  ship.columns = ReadPositiveInt(grid["columns"]);
+  ship.rows = ReadPositiveInt(grid["rows"], kMaxGridSide);
+  ship.columns = ReadPositiveInt(grid["columns"], kMaxGridSide);
   ship.cellSize = grid.GetFloat("cellSize");
   if (!(ship.cellSize > 0.0f)) grid["cellSize"].Fail("must be greater than 0");
+  if (!(ship.cellSize >= kMinCellSize && ship.cellSize <= kMaxCellSize)) {
+    grid["cellSize"].Fail(
+        fmt::format("must lie between {} and {}, found {}", kMinCellSize, kMaxCellSize, ship.cellSize));
+  }
   ship.MaxHP = ReadDerivativeValue(node["MaxHP"]);
-  if (ship.MaxHP.GetValueByLevel(1, true) < 1.0f)
-    node["MaxHP"].Fail("gives fewer than 1 hit point at level 1");
+  // The ship reads its health at level 1 only.
+  const float hitPoints = ship.MaxHP.GetValueByLevel(1, true);
+  if (!(hitPoints >= 1.0f)) node["MaxHP"].Fail("gives fewer than 1 hit point at level 1");
+  if (!(hitPoints <= kMaxHitPoints))
+    node["MaxHP"].Fail(fmt::format("gives more than {} hit points at level 1", kMaxHitPoints));
   std::set<std::pair<int, int>> locked;
   if (node.Has("unlockers")) {
     for (const JsonNode& item : node["unlockers"].Items())

@@ -33,9 +33,20 @@ struct ShipContent {
 // A lock panel finds its cells through one overlap query that keeps at most this many.
 inline constexpr int kMaxCellsPerUnlocker = 10;
 
-// Reads content/ships.json. Faults (a missing or mistyped field, a grid without cells, an
-// unlocker outside the grid, over more than kMaxCellsPerUnlocker cells or over another
-// unlocker's cells) throw engine::ContentError naming the file and the field.
+// Upper bounds, far above the shipped ships' values (given in brackets).
+// Rows or columns of a grid (6 x 8); every cell is an object with a collider.
+inline constexpr int kMaxGridSide = 32;
+// A cell's side in world units (1).
+inline constexpr float kMinCellSize = 0.05f;
+inline constexpr float kMaxCellSize = 10.0f;
+// A mothership's hit points, where the game reads them: at level 1 (1000).
+inline constexpr float kMaxHitPoints = 1e6f;
+// A lock panel's price in coins (5 to 8).
+inline constexpr float kMaxUnlockPrice = 1e6f;
+
+// Reads content/ships.json. Faults (a missing or mistyped field, a grid without cells, a value
+// beyond its bound, an unlocker outside the grid, over more than kMaxCellsPerUnlocker cells or
+// over another unlocker's cells) throw engine::ContentError naming the file and the field.
 ShipContent LoadShipContent(const std::filesystem::path& file);
 
 }  // namespace Kelvora::Content

@@ -1,11 +1,13 @@
 #include "game/content/ShowcaseContent.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/ClipLibrary.h"
@@ -20,21 +22,46 @@ using engine::JsonNode;
 // ---------------------------------------------------------------------------------------------
 // Reading.
 
+float Bounded(const JsonNode& node, float bound = kMaxShowcaseNumber) {
+  const float value = node.AsFloat();
+  if (std::abs(value) > bound) node.Fail(fmt::format("must lie between -{0} and {0}", bound));
+  return value;
+}
+
+// Every number the showcase reads goes through this, so none is out of proportion.
+float Number(const JsonNode& node, std::string_view key) {
+  return Bounded(node[key]);
+}
+
 float Positive(const JsonNode& node, std::string_view key) {
-  const float value = node.GetFloat(key);
+  const float value = Number(node, key);
   if (!(value > 0.0f)) node[key].Fail("must be above 0");
   return value;
 }
 
 float NonNegative(const JsonNode& node, std::string_view key) {
-  const float value = node.GetFloat(key);
+  const float value = Number(node, key);
   if (value < 0.0f) node[key].Fail("must not be negative");
   return value;
 }
 
 float Fraction(const JsonNode& node, std::string_view key) {
-  const float value = node.GetFloat(key);
+  const float value = Number(node, key);
   if (value < 0.0f || value > 1.0f) node[key].Fail("must be between 0 and 1");
+  return value;
+}
+
+float FontSize(const JsonNode& node, std::string_view key) {
+  const float value = Positive(node, key);
+  if (value > kMaxFontSize) node[key].Fail(fmt::format("must be at most {}", kMaxFontSize));
+  return value;
+}
+
+int Count(const JsonNode& node, std::string_view key, int minimum, int maximum) {
+  const int value = node.GetInt(key);
+  if (value < minimum)
+    node[key].Fail(minimum == 0 ? "must not be negative" : fmt::format("must be at least {}", minimum));
+  if (value > maximum) node[key].Fail(fmt::format("must be at most {}", maximum));
   return value;
 }
 
@@ -42,7 +69,7 @@ std::vector<float> Numbers(const JsonNode& node, std::size_t count, const char* 
   const std::vector<JsonNode> items = node.Items();
   if (items.size() != count) node.Fail(std::string("expected ") + shape);
   std::vector<float> numbers;
-  for (const JsonNode& item : items) numbers.push_back(item.AsFloat());
+  for (const JsonNode& item : items) numbers.push_back(Bounded(item));
   return numbers;
 }
 
@@ -136,7 +163,7 @@ struct ContentLoader {
   }
 
   SpriteRow ReadRow(const JsonNode& node, bool captioned) const {
-    SpriteRow row{node.GetFloat("y"), Positive(node, "size"), 0.0f, 0.0f, {}};
+    SpriteRow row{Number(node, "y"), Positive(node, "size"), 0.0f, 0.0f, {}};
     if (captioned) {
       row.captionGap = NonNegative(node, "captionGap");
       row.captionHeight = Positive(node, "captionHeight");
@@ -148,7 +175,7 @@ struct ContentLoader {
 
   Placed ReadPlaced(const JsonNode& node) const {
     return {reader.SpriteOf(node["sprite"]), Point(node["centre"]), Positive(node, "size"),
-            node.GetFloat("rotation"), ColorOf(node["color"])};
+            Number(node, "rotation"), ColorOf(node["color"])};
   }
 
   Look ReadLook(const JsonNode& node) const {
@@ -210,8 +237,8 @@ struct ContentLoader {
     trails.trail = ReadTrail(node["trail"]);
     for (const JsonNode& drone : node["drones"].Items()) {
       trails.drones.push_back({reader.SpriteOf(drone["sprite"]), ColorOf(drone["color"]),
-                               Positive(drone, "size"), Positive(drone, "radius"), drone.GetFloat("speed"),
-                               drone.GetFloat("phase")});
+                               Positive(drone, "size"), Positive(drone, "radius"), Number(drone, "speed"),
+                               Number(drone, "phase")});
     }
   }
 
@@ -232,7 +259,7 @@ struct ContentLoader {
   WorldTagContent ReadWorldTag(const JsonNode& node) const {
     WorldTagContent tag{
         node.GetString("text"),      Point(node["size"]),          Point(node["offset"]),
-        NonNegative(node, "radius"), Positive(node, "fontSize"),   NonNegative(node, "padding"),
+        NonNegative(node, "radius"), FontSize(node, "fontSize"),   NonNegative(node, "padding"),
         Positive(node, "barHeight"), Positive(node, "barSeconds"), ColorOf(node["color"]),
         ColorOf(node["textColor"]),  ColorOf(node["barColor"]),    ColorOf(node["barBackground"])};
     if (!(tag.size.x > 0.0f && tag.size.y > 0.0f)) node["size"].Fail("must be positive");
@@ -252,9 +279,9 @@ struct ContentLoader {
                            Positive(projectile, "size"),
                            ColorOf(projectile["color"]),
                            Positive(projectile, "radius"),
-                           projectile.GetFloat("y"),
-                           projectile.GetFloat("fromX"),
-                           projectile.GetFloat("toX"),
+                           Number(projectile, "y"),
+                           Number(projectile, "fromX"),
+                           Number(projectile, "toX"),
                            Positive(projectile, "speed"),
                            ReadTrail(projectile["trail"]),
                            ReadBeam(projectile["track"]),
@@ -262,31 +289,33 @@ struct ContentLoader {
     if (!(triggers.projectile.toX > triggers.projectile.fromX)) projectile["toX"].Fail("must be above fromX");
 
     const JsonNode burst = node["burst"];
-    triggers.burst = {
-        Positive(burst, "duration"),      ColorOf(burst["color"]),    NonNegative(burst, "ringStartRadius"),
-        Positive(burst, "ringEndRadius"), burst.GetInt("sparkCount"), NonNegative(burst, "sparkDistance"),
-        Positive(burst, "sparkSize"),     burst.GetInt("prewarm")};
-    if (triggers.burst.sparkCount < 0) burst["sparkCount"].Fail("must not be negative");
-    if (triggers.burst.prewarm < 0) burst["prewarm"].Fail("must not be negative");
+    triggers.burst = {Positive(burst, "duration"),
+                      ColorOf(burst["color"]),
+                      NonNegative(burst, "ringStartRadius"),
+                      Positive(burst, "ringEndRadius"),
+                      Count(burst, "sparkCount", 0, kMaxSparkCount),
+                      NonNegative(burst, "sparkDistance"),
+                      Positive(burst, "sparkSize"),
+                      Count(burst, "prewarm", 0, kMaxPrewarm)};
 
     const JsonNode floating = node["floatingText"];
     FloatingContent& text = triggers.floating;
     text.text = floating.GetString("text");
     text.color = ColorOf(floating["color"]);
     text.offset = Point(floating["offset"]);
-    text.style.fontSize = Positive(floating, "fontSize");
+    text.style.fontSize = FontSize(floating, "fontSize");
     text.style.width = Positive(floating, "width");
     text.style.height = Positive(floating, "height");
     text.style.punch = NonNegative(floating, "punch");
     text.style.punchDuration = Positive(floating, "punchDuration");
-    text.style.rise = floating.GetFloat("rise");
+    text.style.rise = Number(floating, "rise");
     text.style.riseDuration = Positive(floating, "riseDuration");
   }
 
   void ReadTweens(const JsonNode& node) const {
     TweensContent& tweens = content.tweens;
     const JsonNode items = node["items"];
-    tweens.itemsY = items.GetFloat("y");
+    tweens.itemsY = Number(items, "y");
     tweens.itemSize = Positive(items, "size");
     tweens.captionGap = NonNegative(items, "captionGap");
     tweens.captionHeight = Positive(items, "captionHeight");
@@ -309,8 +338,8 @@ struct ContentLoader {
     tweens.speedLabel = ReadLabel(node["speedLabel"]);
     const JsonNode slider = node["slider"];
     tweens.slider = {Rect(slider["rect"]),         Positive(slider, "handleSize"),
-                     slider.GetFloat("min"),       slider.GetFloat("max"),
-                     slider.GetFloat("value"),     ColorOf(slider["trackColor"]),
+                     Number(slider, "min"),        Number(slider, "max"),
+                     Number(slider, "value"),      ColorOf(slider["trackColor"]),
                      ColorOf(slider["fillColor"]), ColorOf(slider["handleColor"])};
     if (!(tweens.slider.min > 0.0f)) slider["min"].Fail("must be above 0: it divides the pulse time");
     if (!(tweens.slider.max > tweens.slider.min)) slider["max"].Fail("must be above min");
@@ -370,15 +399,14 @@ struct ContentLoader {
   void Read(const JsonNode& root) const {
     if (!root.raw().is_object()) root.Fail("expected an object");
     content.orthographicSize = Positive(root["camera"], "orthographicSize");
-    content.frameRate = root.GetInt("frameRate");
-    if (content.frameRate < 1) root["frameRate"].Fail("must be at least 1");
+    content.frameRate = Count(root, "frameRate", 1, kMaxFrameRate);
     reader.ReadPalette(root["palette"], content.palette);
 
     const JsonNode fonts = root["fontSizes"];
-    content.fonts = {Positive(fonts, "title"), Positive(fonts, "subtitle"), Positive(fonts, "coin"),
-                     Positive(fonts, "tab"),   Positive(fonts, "info"),     Positive(fonts, "panelTitle"),
-                     Positive(fonts, "hint"),  Positive(fonts, "caption"),  Positive(fonts, "body"),
-                     Positive(fonts, "button")};
+    content.fonts = {FontSize(fonts, "title"), FontSize(fonts, "subtitle"), FontSize(fonts, "coin"),
+                     FontSize(fonts, "tab"),   FontSize(fonts, "info"),     FontSize(fonts, "panelTitle"),
+                     FontSize(fonts, "hint"),  FontSize(fonts, "caption"),  FontSize(fonts, "body"),
+                     FontSize(fonts, "button")};
 
     ReadHeader(root["header"]);
     ReadTabs(root["tabs"]);

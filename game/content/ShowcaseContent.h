@@ -241,8 +241,20 @@ struct Content {
   float musicVolume;
 };
 
+// Upper bounds, far above the shipped values (given in brackets).
+// Any number's magnitude: positions and sizes in canvas units (1880), angles (180), speeds (360),
+// times (1.4).
+inline constexpr float kMaxShowcaseNumber = 10000.0f;
+// A font size in canvas units (60); a glyph is drawn at that many pixels or more.
+inline constexpr float kMaxFontSize = 200.0f;
+// Sparks of one burst (8), bursts made ahead in the pool (2), frames a second (60).
+inline constexpr int kMaxSparkCount = 256;
+inline constexpr int kMaxPrewarm = 64;
+inline constexpr int kMaxFrameRate = 1000;
+
 // Reads the showcase file. Sprite and clip names are checked against `atlas` and `clips` when
-// they are given; a bad file throws engine::ContentError naming the field.
+// they are given; a bad file (a value beyond the bounds above included) throws
+// engine::ContentError naming the field.
 Content LoadShowcaseContent(const std::filesystem::path& file, const engine::SpriteAtlas* atlas,
                             const engine::ClipLibrary* clips);
 

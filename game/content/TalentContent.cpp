@@ -37,14 +37,6 @@ std::string ReadNonEmptyString(const JsonNode& node, std::string_view key, const
   return text;
 }
 
-DerivativeValue ReadCost(const JsonNode& node) {
-  const DerivativeValue cost = ReadDerivativeValue(node);
-  if (cost.baseValue() < 0.0f) node["BaseValue"].Fail("a price must not be negative");
-  if (cost.calcType() == CalcType::Linear && cost.commonDiff() < 0.0f)
-    node["CommonDiff"].Fail("a price must not fall with the level");
-  return cost;
-}
-
 Drovane::Talent ReadTalent(const JsonNode& item, std::size_t position) {
   if (!item.raw().is_object()) item.Fail(std::string("expected an object, found ") + item.raw().type_name());
   Drovane::Talent talent;
@@ -54,7 +46,7 @@ Drovane::Talent ReadTalent(const JsonNode& item, std::size_t position) {
   talent.DisplayIcon = ReadNonEmptyString(item, "DisplayIcon", "must name a sprite");
   talent.isValuePercentage = item.GetBool("isValuePercentage");
   talent.Value = ReadDerivativeValue(item["Value"]);
-  talent.Cost = ReadCost(item["Cost"]);
+  talent.Cost = ReadPrice(item["Cost"]);
   return talent;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SafeNumbers.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "game/build/ShapesDBSO.h"
@@ -60,7 +61,7 @@ void SOReferenceProvider::StartProcess(std::function<void()> CompleteCallback) {
 
 int SOReferenceProvider::GetPlayerTargetXP(int level) const {
   if (level == -1) level = Pelliq::GameDataManager::GetInstance().PlayerData().XPLevel;
-  return static_cast<int>(settings_.PlayerXP.GetValueByLevel(level, true));
+  return engine::SaturatingCast<int>(settings_.PlayerXP.GetValueByLevel(level, true));
 }
 
 std::string SOReferenceProvider::GetRandomFakeName() const {

@@ -94,7 +94,8 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
   void OnProcessComplete() override {}
   float Progress() override { return progress_; }
 
-  // Experience needed at `level`; -1 means the player's current level.
+  // Experience needed at `level`, held at the ends of the int range; -1 means the player's
+  // current level.
   int GetPlayerTargetXP(int level) const;
   // A uniformly drawn opponent name; empty (with an error) when no names were loaded.
   std::string GetRandomFakeName() const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeNumbers.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
@@ -109,9 +110,12 @@ void GameplayManager::Start() {
   // Until an opponent has been matched the label keeps its own placeholder.
   if (engine::ui::Text* text = txt_name_opp.get(); text != nullptr && !botName_.empty())
     text->text = botName_;
-  if (engine::ui::Text* text = txt_lvl_plyr.get()) text->text = FormatLevel(LevelFormat, record.XPLevel + 1);
+  // The levels come from the save, which may hold any 32-bit number.
+  if (engine::ui::Text* text = txt_lvl_plyr.get())
+    text->text = FormatLevel(LevelFormat, engine::SaturatingAdd(record.XPLevel, 1));
   if (engine::ui::Text* text = txt_lvl_opp.get()) {
-    text->text = FormatLevel(LevelFormat, std::max(record.XPLevel + record.CurrentBotLevelMod, 0) + 1);
+    const int level = std::max(engine::SaturatingAdd(record.XPLevel, record.CurrentBotLevelMod), 0);
+    text->text = FormatLevel(LevelFormat, engine::SaturatingAdd(level, 1));
   }
 }
 
@@ -393,7 +397,7 @@ void GameplayManager::DrawRound() {
 
 void GameplayManager::AnnounceRoundResult(const Kelvora::DerivativeValue& reward,
                                           const std::string& message) {
-  const auto coins = static_cast<std::int64_t>(reward.GetValueByLevel(currentRound_, true));
+  const auto coins = engine::SaturatingCast<std::int64_t>(reward.GetValueByLevel(currentRound_, true));
   if (auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance())
     currencies->UpdateCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN, coins);
   if (AnnouncementManager* announcements = AnnouncementManager::Instance())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeNumbers.h"
 #include "game/core/EventController.h"
 #include "game/meta/CurrencyUpdateData.h"
 #include "game/save/GameDataManager.h"
@@ -47,7 +48,8 @@ std::optional<CurrencyType> CurrencyTypeFromName(std::string_view name) {
 }
 
 void Currency::UpdateCurrencyCount(std::int64_t modifier) {
-  currencyCount += modifier;
+  // A balance from the save may sit at either end of the range; it stops there rather than wrap.
+  currencyCount = engine::SaturatingAdd(currencyCount, modifier);
   RaiseUpdated(modifier);
 }
 

@@ -28,7 +28,8 @@ class Currency {
   std::int64_t p_CurrencyCount() const { return currencyCount; }
 
   // Adds `modifier` (negative to spend) and raises EVENT_CURRENCY_UPDATED. There is no lower
-  // bound: callers check that the player can afford a price before taking it.
+  // bound: callers check that the player can afford a price before taking it. The balance
+  // saturates at the ends of its range instead of wrapping.
   void UpdateCurrencyCount(std::int64_t modifier);
   // Sets the balance and raises EVENT_CURRENCY_UPDATED with a modified value of 0.
   void SetCurrencyCount(std::int64_t count);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeNumbers.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "game/core/EventController.h"
@@ -103,7 +104,7 @@ void CurrencyManager::StartProcess(std::function<void()> CompleteCallback) {
       engine::Log::Error("CurrencyManager: no starting amount for {}", CurrencyTypeName(type));
       continue;
     }
-    UpdateCurrencyCount(type, start->second - kBalanceNeverSet);
+    UpdateCurrencyCount(type, engine::SaturatingSub(start->second, kBalanceNeverSet));
   }
   progress = 1.0f;
   if (CompleteCallback) CompleteCallback();

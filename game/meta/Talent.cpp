@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/SafeNumbers.h"
+
 namespace Kelvora::Drovane {
 namespace {
 
@@ -28,14 +30,15 @@ std::optional<TalentType> TalentTypeFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// Levels come from the save and may be any 32-bit number; prices may round beyond 32 bits.
 float Talent::GetValue(std::int32_t lvl) const {
   if (lvl == -1) lvl = Level;
-  return Value.GetValueByLevel(lvl - 1, false);
+  return Value.GetValueByLevel(engine::SaturatingSub(lvl, 1), false);
 }
 
 std::int32_t Talent::GetCost(std::int32_t lvl) const {
   if (lvl == -1) lvl = Level;
-  return static_cast<std::int32_t>(Cost.GetValueByLevel(lvl - 1, true));
+  return engine::SaturatingCast<std::int32_t>(Cost.GetValueByLevel(engine::SaturatingSub(lvl, 1), true));
 }
 
 }  // namespace Kelvora::Drovane

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeNumbers.h"
 #include "game/core/EventController.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/TalentUpgradeData.h"
@@ -67,7 +68,7 @@ CallbackMessage TalentsDB::TryUpgradeTalent(Talent& talent) {
   }
   currencies->UpdateCurrencyCount(CurrencyType::CURRENCY_GEMS, -static_cast<std::int64_t>(cost));
 
-  talent.Level += 1;
+  talent.Level = engine::SaturatingAdd(talent.Level, 1);
   SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
   const auto index = static_cast<std::size_t>(talent.Type);
   CoverEntries(record, index + 1);

@@ -6,8 +6,7 @@ namespace Kelvora::SaveSystem {
 
 UserDataBlob::UserDataBlob() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  LastLaunchEpochTime =
-      static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  LastLaunchEpochTime = std::chrono::duration_cast<std::chrono::seconds>(now).count();
   LastCloseEpochTime = LastLaunchEpochTime;
 }
 

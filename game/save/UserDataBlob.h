@@ -25,8 +25,9 @@ class UserDataBlob {
   std::int32_t CurrentLevelIndex = 0;
   // Balances by currency type; -583 marks one never set (replaced by the starting amount).
   std::vector<std::int64_t> Currencies{-583, -583, -583};
-  std::int32_t LastLaunchEpochTime = 0;
-  std::int32_t LastCloseEpochTime = 0;
+  // Seconds since 1970 (UTC); 64 bits, since 32 run out in January 2038.
+  std::int64_t LastLaunchEpochTime = 0;
+  std::int64_t LastCloseEpochTime = 0;
   std::vector<std::int32_t> PlayerDeck;
   std::map<std::int32_t, std::int32_t> ModuleUpgradeCards;
   std::map<std::int32_t, std::int32_t> ModuleMetaLevel;

@@ -54,7 +54,7 @@ void BuildInitScene(engine::Scene& scene) {
   Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
   const Content::CurrencyContent currencies =
       Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
-  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues();
+  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues(settings.MaxShapeMergeLevel);
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(settings));

@@ -142,7 +142,7 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   const Content::CurrencyContent currencyContent =
       Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
   const Content::ShipContent ships = Content::LoadShipContent(engine::ContentRoot() / "ships.json");
-  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues();
+  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues(settings.MaxShapeMergeLevel);
 
   // The player's record: the catalogue's starting deck, and neutral talents where none are set.
   SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeNumbers.h"
 #include "engine/time/Time.h"
 #include "game/build/GridGenerator.h"
 #include "game/core/EventController.h"
@@ -40,7 +41,7 @@ float HealthTalentFactor(Kelvora::FactionType faction) {
     return 1.0f;
   }
   const int playerLevel = kIndex < record.TalentLevels.size() ? record.TalentLevels[kIndex] : 1;
-  return talent->GetValue(std::max(0, playerLevel + record.CurrentBotLevelMod));
+  return talent->GetValue(std::max(0, engine::SaturatingAdd(playerLevel, record.CurrentBotLevelMod)));
 }
 
 }  // namespace

@@ -253,6 +253,22 @@ TEST(SpriteAtlas, BadSpriteFilesNameTheFileAndTheField) {
        "at least one layer"},
       {R"({"sprites": [{"name": "a", "kind": "cone", "size": 8, "angle": 400}]})", "/sprites/0/angle",
        "between"},
+      // Bounds: the painter turns these into pixel indices.
+      {R"({"sprites": [{"name": "a", "kind": "composite", "size": 8,
+           "layers": [{"shape": "circle", "center": [1e30, 0]}]}]})",
+       "/sprites/0/layers/0/center/0", "must lie between -100 and 100"},
+      {R"({"sprites": [{"name": "a", "kind": "composite", "size": 8,
+           "layers": [{"shape": "polygon", "points": [[0, 0], [1, -3.4e38], [1, 1]]}]}]})",
+       "/sprites/0/layers/0/points/1/1", "must lie between -100 and 100"},
+      {R"({"sprites": [{"name": "a", "kind": "circle", "size": 8, "radius": 1e30}]})", "/sprites/0/radius",
+       "must be at most 100"},
+      {R"({"sprites": [{"name": "a", "kind": "circle", "size": 8, "feather": 101}]})", "/sprites/0/feather",
+       "must lie between 0 and 100"},
+      {R"({"sprites": [{"name": "a", "kind": "circle", "size": 8, "pixelsPerUnit": 1e-30}]})",
+       "/sprites/0/pixelsPerUnit", "must be at least 0.01"},
+      {R"({"pixelsPerUnit": 1e30, "sprites": []})", "/pixelsPerUnit", "must be at most 100000"},
+      {R"({"sprites": [{"name": "a", "kind": "circle", "size": 18446744073709551615}]})", "/sprites/0/size",
+       "number out of range"},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -284,8 +284,10 @@ TEST_F(ShapeFactoryTest, EveryShippedTemplateBuildsItsShape) {
     sprites.insert(sprite.name);
   EXPECT_TRUE(sprites.contains(DefaultShapeLook().playerCellSprite));
   EXPECT_TRUE(sprites.contains(DefaultShapeLook().enemyCellSprite));
+  const int maxLevel =
+      Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json").MaxShapeMergeLevel;
   const auto catalogue = Kelvora::Content::LoadShapeCatalogue(engine::ContentRoot() / "shapes.json", sprites,
-                                                              MakeShapeBuilder(DefaultShapeLook()));
+                                                              maxLevel, MakeShapeBuilder(DefaultShapeLook()));
   for (const ShapeTemplate& shape : catalogue->GetAllShapes()) {
     SCOPED_TRACE(shape.definition.DisplayName);
     Shape& copy = shape.prefab.Instantiate(test.scene());

@@ -81,6 +81,8 @@ TEST(CurrencyContent, FaultsNameTheFileAndTheField) {
        "/currencies/0/startingAmount", "expected a whole number"},
       {R"({"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 10000000000000000000, "icon": "coin"}]})",
        "/currencies/0/startingAmount", "number out of range"},
+      {R"({"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 9223372036854775807, "icon": "coin"}]})",
+       "/currencies/0/startingAmount", "must be at most 1000000000000000"},
       {R"({"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 1}]})", "/currencies/0/icon",
        "missing field"},
       {R"({"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 1, "icon": ""}]})",

@@ -6,6 +6,7 @@
 
 #include "engine/storage/ContentFiles.h"
 #include "game/content/Catalogues.h"
+#include "game/content/ConfigLoader.h"
 #include "tests/support/ContentFaults.h"
 #include "tests/support/TestWorld.h"
 
@@ -37,6 +38,10 @@ TEST(ProgressionContent, FaultsNameTheFileAndTheField) {
        "/RoundHpMultiplier", "gives 0 at health stage 1"},
       {R"({"RoundHpMultiplier": {"BaseValue": 1, "CommonDiff": -0.75, "calcType": "Linear"}})",
        "/RoundHpMultiplier", "gives -0.5 at health stage 2"},
+      {R"({"RoundHpMultiplier": {"BaseValue": 2, "CommonDiff": 10, "calcType": "Exponential"}})",
+       "/RoundHpMultiplier", "gives 200 at health stage 2; it must be at most 100"},
+      {R"({"RoundHpMultiplier": {"BaseValue": 1e7, "CommonDiff": 0, "calcType": "Linear"}})",
+       "/RoundHpMultiplier/BaseValue", "must lie between -1000000 and 1000000"},
   };
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "progression.json";
@@ -49,7 +54,9 @@ TEST(ProgressionContent, FaultsNameTheFileAndTheField) {
 
 TEST(ProgressionContent, TheCataloguesCarryTheProgression) {
   kelvora_test::TestWorld test;
-  const Kelvora::Helper::SOReferenceCatalogues catalogues = Kelvora::Content::LoadCatalogues();
+  const int maxLevel =
+      Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json").MaxShapeMergeLevel;
+  const Kelvora::Helper::SOReferenceCatalogues catalogues = Kelvora::Content::LoadCatalogues(maxLevel);
   ASSERT_NE(catalogues.ProgressionDB, nullptr);
   EXPECT_EQ(catalogues.ProgressionDB->RoundHpMultiplier,
             LoadProgression(engine::ContentRoot() / "progression.json")->RoundHpMultiplier);

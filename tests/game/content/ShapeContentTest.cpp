@@ -15,6 +15,7 @@
 #include "engine/storage/JsonReader.h"
 #include "game/build/ModuleKinds.h"
 #include "game/build/ShapeFactory.h"
+#include "game/content/ConfigLoader.h"
 #include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -32,6 +33,13 @@ using Kelvora::Drovane::ShapeLook;
 using Kelvora::Drovane::Gameplay::StatType;
 using nlohmann::json;
 namespace Drovane = Kelvora::Drovane;
+
+// The merge level up to which the test catalogues are checked.
+constexpr int kMaxLevel = 5;
+
+int ShippedMaxLevel() {
+  return Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json").MaxShapeMergeLevel;
+}
 
 SpriteNames AtlasSprites() {
   SpriteNames names;
@@ -104,8 +112,9 @@ json Buildable() {
 TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
   const SpriteNames sprites = AtlasSprites();
   const auto file = engine::ContentRoot() / "shapes.json";
-  const auto content = LoadShapeContent(file, sprites);
-  const auto catalogue = LoadShapeCatalogue(file, sprites, MakeShapeBuilder(ShapeLook{}));
+  const int maxLevel = ShippedMaxLevel();
+  const auto content = LoadShapeContent(file, sprites, maxLevel);
+  const auto catalogue = LoadShapeCatalogue(file, sprites, maxLevel, MakeShapeBuilder(ShapeLook{}));
 
   EXPECT_GE(catalogue->ShapesCount(), 12);
   EXPECT_LE(catalogue->DeckSize(), catalogue->DefaultUnlockedCount());
@@ -139,7 +148,7 @@ TEST(ShapeContent, ReadsEveryKindAndField) {
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "shapes.json";
   kelvora_test::WriteBytes(file, EveryKind().dump());
-  const auto content = LoadShapeContent(file, AtlasSprites());
+  const auto content = LoadShapeContent(file, AtlasSprites(), kMaxLevel);
 
   EXPECT_EQ(content.settings.DeckSize, 3);
   EXPECT_EQ(content.settings.DefaultUnlockedCount, 4);
@@ -187,7 +196,7 @@ TEST(ShapeContent, TheCatalogueKeepsTheFileOrderAndSizes) {
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "shapes.json";
   kelvora_test::WriteBytes(file, Buildable().dump());
-  const auto catalogue = LoadShapeCatalogue(file, AtlasSprites(), MakeShapeBuilder(ShapeLook{}));
+  const auto catalogue = LoadShapeCatalogue(file, AtlasSprites(), kMaxLevel, MakeShapeBuilder(ShapeLook{}));
   EXPECT_EQ(catalogue->ShapesCount(), 4);
   EXPECT_EQ(catalogue->GetStartingModuleIds(), (std::vector<int>{10, 11, 12}));
   EXPECT_EQ(catalogue->DefaultUnlockedCount(), 4);
@@ -266,6 +275,31 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
        "must last at least 1 second"},
       {"/shapes/4/module/kind", "Unit", "/shapes/4/module/kind", "the Unit module kind cannot be built yet",
        true},
+      // Upper bounds, and checks that once overflowed.
+      {"/shapes", json(257, EveryKind()["shapes"][0]), "/shapes", "expected at most 256 shapes, found 257"},
+      {"/shapes/1/weight", 101, "/shapes/1/weight", "must be at most 100"},
+      {"/shapes/1/weight", 2147483647, "/shapes/1/weight", "must be at most 100"},
+      {"/shapes/1/squares/1/1", 2147483647, "/shapes/1/squares/1/1", "must lie between -100 and 100"},
+      {"/shapes/1/squares", json::parse("[[2147483647, 0], [-2147483648, 0]]"), "/shapes/1/squares/0/0",
+       "must lie between -100 and 100"},
+      {"/shapes/1/squares/0/0", 18446744073709551615u, "/shapes/1/squares/0/0", "number out of range"},
+      {"/shapes/1/module/cooldown", Curve(6, -1.2f), "/shapes/1/module/cooldown",
+       "must last at least 1 second at level 5"},
+      {"/shapes/1/module/cooldown", Curve(500, 50), "/shapes/1/module/cooldown",
+       "must last at most 600 seconds at level 3"},
+      {"/shapes/1/module/cooldown", Curve(1, 1e6f, "Exponential"), "/shapes/1/module/cooldown",
+       "must last at most 600 seconds at level 1"},
+      {"/shapes/6/module/activeDuration", Curve(3, -0.6f), "/shapes/6/module/activeDuration",
+       "must last at least 1 second at level 5"},
+      {"/CardsRequiredForUpgrade", json(101, 2), "/CardsRequiredForUpgrade",
+       "expected at most 100 meta levels, found 101"},
+      {"/CardsRequiredForUpgrade/0", 1000001, "/CardsRequiredForUpgrade/0", "must be at most 1000000"},
+      {"/shapes/5/module/BarrageCount", 101, "/shapes/5/module/BarrageCount", "must be at most 100"},
+      {"/shapes/6/module/range", 1e30, "/shapes/6/module/range", "must be at most 100"},
+      {"/shapes/0/module/healingAmount/BaseValue", 1e30, "/shapes/0/module/healingAmount/BaseValue",
+       "must lie between -1000000 and 1000000"},
+      {"/shapes/1/sellPrice/CommonDiff", 3.4e38, "/shapes/1/sellPrice/CommonDiff",
+       "must lie between -1000000 and 1000000"},
   };
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "shapes.json";
@@ -284,15 +318,22 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
         [&] {
           if (c.catalogue) {
             // The file as such is fine; only making templates of it fails.
-            EXPECT_NO_THROW(LoadShapeContent(file, sprites));
-            LoadShapeCatalogue(file, sprites, MakeShapeBuilder(ShapeLook{}));
+            EXPECT_NO_THROW(LoadShapeContent(file, sprites, kMaxLevel));
+            LoadShapeCatalogue(file, sprites, kMaxLevel, MakeShapeBuilder(ShapeLook{}));
           } else {
-            LoadShapeContent(file, sprites);
+            LoadShapeContent(file, sprites, kMaxLevel);
           }
         },
         c.path, c.problem);
   }
-  EXPECT_THROW(LoadShapeContent(dir.path() / "absent.json", sprites), ContentError);
+  EXPECT_THROW(LoadShapeContent(dir.path() / "absent.json", sprites, kMaxLevel), ContentError);
+
+  // A cycle is checked up to the highest merge level, not beyond it.
+  json fading = EveryKind();
+  fading["shapes"][1]["module"]["cooldown"] = Curve(6, -1.2f);
+  kelvora_test::WriteBytes(file, fading.dump());
+  EXPECT_NO_THROW(LoadShapeContent(file, sprites, kMaxLevel - 1));
+  EXPECT_THROW(LoadShapeContent(file, sprites, kMaxLevel), ContentError);
 }
 
 }  // namespace

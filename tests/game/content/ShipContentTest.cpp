@@ -58,6 +58,28 @@ TEST(ShipContent, FaultsNameTheFileAndTheField) {
                         {"row": 0, "column": 1, "rows": 2, "columns": 1, "price": 5})"),
        "/player/unlockers/1", "cell (0, 1) is already under another unlocker"},
       {withUnlockers(R"({"row": 0, "column": 0, "price": 5})"), "/player/unlockers/0/rows", "missing field"},
+      {withPlayer(R"({"grid": {"rows": 33, "columns": 3, "cellSize": 1}})"), "/player/grid/rows",
+       "must be at most 32, found 33"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 2147483647, "cellSize": 1}})"), "/player/grid/columns",
+       "must be at most 32"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 18446744073709551615, "cellSize": 1}})"),
+       "/player/grid/columns", "number out of range (18446744073709551615)"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 3, "cellSize": 1e30}})"), "/player/grid/cellSize",
+       "must lie between 0.05 and 10"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 3, "cellSize": 1e-30}})"), "/player/grid/cellSize",
+       "must lie between 0.05 and 10"},
+      {withPlayer(R"({"grid": {"rows": 2, "columns": 3, "cellSize": 1},
+                     "MaxHP": {"BaseValue": 1000000, "CommonDiff": 1, "calcType": "Linear"}})"),
+       "/player/MaxHP", "gives more than 1000000 hit points at level 1"},
+      // Overflowing sums once let these pass.
+      {withUnlockers(R"({"row": 2147483647, "column": 0, "rows": 1, "columns": 1, "price": 5})"),
+       "/player/unlockers/0", "cells 2147483647..2147483647 x 0..0 lie outside the 2 x 3 grid"},
+      {withUnlockers(R"({"row": 0, "column": 2147483647, "rows": 1, "columns": 1, "price": 5})"),
+       "/player/unlockers/0", "cells 0..0 x 2147483647..2147483647 lie outside"},
+      {withUnlockers(R"({"row": 1, "column": 0, "rows": 2147483647, "columns": 1, "price": 5})"),
+       "/player/unlockers/0/rows", "must be at most 32"},
+      {withUnlockers(R"({"row": 0, "column": 0, "rows": 1, "columns": 1, "price": 1e30})"),
+       "/player/unlockers/0/price", "must be at most 1000000"},
   };
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "ships.json";

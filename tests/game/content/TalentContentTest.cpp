@@ -137,6 +137,12 @@ TEST(TalentContent, FaultsNameTheFileAndTheField) {
        "/talents/0/Cost/BaseValue", "a price must not be negative"},
       {with("Cost", R"({"BaseValue": 10, "CommonDiff": -1, "calcType": "Linear"})"),
        "/talents/0/Cost/CommonDiff", "a price must not fall with the level"},
+      {with("Cost", R"({"BaseValue": 10, "CommonDiff": 0.5, "calcType": "Exponential"})"),
+       "/talents/0/Cost/CommonDiff", "a price must not fall with the level"},
+      {with("Cost", R"({"BaseValue": 1e30, "CommonDiff": 1, "calcType": "Linear"})"),
+       "/talents/0/Cost/BaseValue", "must lie between -1000000 and 1000000"},
+      {with("Value", R"({"BaseValue": 1, "CommonDiff": -18446744073709551615, "calcType": "Linear"})"),
+       "/talents/0/Value/CommonDiff", "must lie between -1000000 and 1000000"},
   };
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "talents.json";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -50,6 +51,35 @@ TEST_F(SOReferenceProviderTest, LoadingStepClearsRecordModeAndFillsTheTarget) {
   EXPECT_EQ(record().TargetXP, 200);
   EXPECT_EQ(provider.GetPlayerTargetXP(-1), provider.GetPlayerTargetXP(2));
   EXPECT_FALSE(provider.fakeNames().empty());
+}
+
+TEST_F(SOReferenceProviderTest, TheTargetIsTheCurveHeldWithinTheSavedRange) {
+  using Kelvora::CalcType;
+  using Kelvora::DerivativeValue;
+  constexpr int kTop = std::numeric_limits<int>::max();
+  const struct {
+    DerivativeValue curve;
+    int level;
+    int target;
+  } cases[] = {
+      {DerivativeValue(100.0f, 50.0f, CalcType::Linear), 2, 200},
+      // Once saved as -2147483648.
+      {DerivativeValue(100.0f, 1.25f, CalcType::Exponential), 200, kTop},
+      {DerivativeValue(100.0f, 50.0f, CalcType::Linear), kTop, kTop},
+      {DerivativeValue(-100.0f, 1e6f, CalcType::Linear), -5, -100},
+      {DerivativeValue(0.0f, -1e6f, CalcType::Linear), kTop, std::numeric_limits<int>::min()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Kelvora::Helper::SOReferenceSettings settings =
+        Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
+    settings.PlayerXP = c.curve;
+    provider.Configure(settings);
+    record().XPLevel = c.level;
+    record().TargetXP = 0;
+    provider.StartProcess(nullptr);
+    EXPECT_EQ(record().TargetXP, c.target);
+  }
 }
 
 TEST_F(SOReferenceProviderTest, ExistingTargetIsKept) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tests/game/match/MatchFixture.h"
@@ -145,6 +146,45 @@ TEST_F(GameplayManagerTest, RoundRewardIsReadAtTheRoundNumber) {
     EXPECT_EQ(Coins() - before, c.paid) << "round " << match->CurrentRound();
   }
 }
+
+// Levels from the save and rewards from the content at the ends of their range.
+struct MatchLimitCase {
+  std::int32_t xpLevel, botLevelMod;
+  float reward;
+  std::int64_t coinsBefore, coinsAfter;
+  const char* playerLabel;
+  const char* opponentLabel;
+};
+
+class MatchLimitTest : public GameplayManagerTest, public testing::WithParamInterface<MatchLimitCase> {};
+
+TEST_P(MatchLimitTest, RewardsSaturateTheCoinsAndLevelLabelsStayInRange) {
+  const MatchLimitCase& c = GetParam();
+  auto& record = Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
+  record.XPLevel = c.xpLevel;
+  record.CurrentBotLevelMod = c.botLevelMod;
+  match->txt_lvl_plyr = &test.CreateObject("PlayerLevel").AddComponent<engine::ui::Text>();
+  match->txt_lvl_opp = &test.CreateObject("OpponentLevel").AddComponent<engine::ui::Text>();
+  match->Reward_WinBattle = DerivativeValue{c.reward, 0.0f, CalcType::Linear};
+  CurrencyManager::Instance()->UpdateCurrencyCount(CurrencyType::CURRENCY_COIN, c.coinsBefore - Coins());
+  PlayRound(FactionType::Player);
+  EXPECT_EQ(Coins(), c.coinsAfter);
+  EXPECT_EQ(match->txt_lvl_plyr->text, c.playerLabel);
+  EXPECT_EQ(match->txt_lvl_opp->text, c.opponentLabel);
+}
+
+constexpr std::int32_t kIntTop = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kIntBottom = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Limits, MatchLimitTest,
+                         testing::Values(MatchLimitCase{5, -2, 15.0f, 20, 35, "level 6", "level 4"},
+                                         MatchLimitCase{0, 0, 1e30f, 20, kTop, "level 1", "level 1"},
+                                         MatchLimitCase{kIntTop, kIntTop, -1e30f, -20, kBottom,
+                                                        "level 2147483647", "level 2147483647"},
+                                         MatchLimitCase{kIntBottom, kIntBottom, 10.0f, kTop - 3, kTop,
+                                                        "level -2147483647", "level 1"}));
 
 TEST_F(GameplayManagerTest, HealthStageStopsAtTwoAndItsMultiplierKeepsCompounding) {
   ConfigureRegistry(5, true, 1.5f, 0.25f);  // 1.75 at stage 1, 2 at stage 2

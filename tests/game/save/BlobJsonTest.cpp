@@ -268,6 +268,23 @@ TEST(BlobJson, MissingKeysKeepTheDefaultsOfANewRecord) {
   EXPECT_EQ(ToJson(LocalDataFromJson("{}")), ToJson(LocalDataBlob{}));
 }
 
+// Epoch times in 64 bits: the same JSON numbers as before, and past January 2038 too.
+TEST(BlobJson, EpochTimesRoundTripPast2038) {
+  const std::int64_t cases[] = {0,          1700000000, 2147483647,          2147483648,
+                                4102444800, -1,         9223372036854775807, -9223372036854775807 - 1};
+  for (const std::int64_t time : cases) {
+    SCOPED_TRACE(time);
+    UserDataBlob blob = FilledRecord();
+    blob.LastLaunchEpochTime = time;
+    blob.LastCloseEpochTime = time;
+    const std::string text = ToJson(blob);
+    EXPECT_EQ(ordered_json::parse(text)["LastLaunchEpochTime"].dump(), std::to_string(time));
+    const UserDataBlob read = UserDataFromJson(text);
+    EXPECT_EQ(read.LastLaunchEpochTime, time);
+    EXPECT_EQ(read.LastCloseEpochTime, time);
+  }
+}
+
 TEST(BlobJson, WrongTypesAndMalformedTextAreRefusedNamingTheField) {
   struct Case {
     const char* key;
@@ -289,7 +306,7 @@ TEST(BlobJson, WrongTypesAndMalformedTextAreRefusedNamingTheField) {
       {"Currencies", "[1,2,3,4]", "Currencies: expected an array of 3 signed 64-bit integers"},
       {"Currencies", "[1,2,9223372036854775808]", "Currencies: expected an array of signed 64-bit integers"},
       {"Currencies", "{}", "Currencies: expected an array of signed 64-bit integers"},
-      {"LastLaunchEpochTime", "4102444800", "LastLaunchEpochTime: expected a signed 32-bit integer"},
+      {"LastLaunchEpochTime", "9223372036854775808", "LastLaunchEpochTime: expected a signed 64-bit integer"},
       {"PlayerDeck", "{}", "PlayerDeck: expected an array of signed 32-bit integers"},
       {"PlayerDeck", "[0,\"1\"]", "PlayerDeck: expected an array of signed 32-bit integers"},
       {"ModuleUpgradeCards", "[1]", "ModuleUpgradeCards: expected an object of signed 32-bit integers"},

@@ -251,6 +251,16 @@ TEST(ShowcaseScene, BadContentStopsTheBuildNamingFileAndField) {
       {"/tweens/pulse/color", "nocolour", "palette"},
       {"/tweens/slider/value", 9, "between min and max"},
       {"/laser/flicker/amount", "strong", "a number"},
+      // Bounds: a font of a billion units once took all the memory.
+      {"/fontSizes/body", 1e9, "must lie between -10000 and 10000"},
+      {"/fontSizes/title", 500, "must be at most 200"},
+      {"/triggers/floatingText/fontSize", 201, "must be at most 200"},
+      {"/triggers/burst/sparkCount", 2147483647, "must be at most 256"},
+      {"/triggers/burst/prewarm", 65, "must be at most 64"},
+      {"/frameRate", 1001, "must be at most 1000"},
+      {"/panels/atlas/rect/2", 1e30, "must lie between -10000 and 10000"},
+      {"/trails/drones/0/speed", -3.4e38, "must lie between -10000 and 10000"},
+      {"/trails/trail/time", 1e5, "must lie between -10000 and 10000"},
   };
   for (const BadContentCase& c : cases) {
     SCOPED_TRACE(c.pointer);

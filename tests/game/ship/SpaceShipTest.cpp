@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,10 +109,18 @@ TEST_F(SpaceShipTest, TheOpponentsHullTalentFollowsThePlayersLevelShiftedByTheBo
   registry.SetCatalogues(catalogues);
 
   auto& record = GameDataManager::GetInstance().PlayerData();
+  constexpr int kTop = std::numeric_limits<int>::max();
+  constexpr int kBottom = std::numeric_limits<int>::min();
   const struct {
     int playerLevel, botMod;
     float expected;
-  } cases[] = {{0, -2, 1000.0f}, {1, 0, 1000.0f}, {3, 0, 1200.0f}, {3, 2, 1400.0f}};
+  } cases[] = {{0, -2, 1000.0f},
+               {1, 0, 1000.0f},
+               {3, 0, 1200.0f},
+               {3, 2, 1400.0f},
+               // Levels from the save at the ends of the range: their sum stops there.
+               {kTop, kTop, 1000.0f * hull->Value.GetValueByLevel(kTop - 1, false)},
+               {kBottom, kBottom, 1000.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.playerLevel << " " << c.botMod);
     record.TalentLevels[0] = c.playerLevel;
