@@ -95,23 +95,36 @@ fi
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/kelvora-fresh.XXXXXX")"
 root="$work/root"
 log="$work/log"
-mounted=()
+
+# Mount points under the chroot, deepest first (debootstrap mounts some of its own while it runs).
+mounts_under_root() {
+  awk -v root="$root/" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo | sort -r
+}
 
 cleanup() {
-  local status=$? pid point i
+  local status=$? pid point
   trap - EXIT INT TERM
   set +e
-  # Whatever still runs inside the chroot (a server a test left behind) would keep a mount busy.
-  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-    if [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]]; then
-      kill -KILL "$pid" 2>/dev/null
-    fi
+  # The steps run in the background so that a signal is seen at once; they stop first, then
+  # whatever still runs inside the chroot (a server a test left behind), which would keep a mount busy.
+  for pid in $(jobs -p); do kill -TERM "$pid" 2>/dev/null; done
+  wait
+  # Until none is left: a make or a test runner may start another while the others are killed.
+  for _ in $(seq 1 50); do
+    local found=0
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+      if [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]]; then
+        kill -KILL "$pid" 2>/dev/null
+        found=1
+      fi
+    done
+    [[ $found == 1 ]] || break
+    sleep 0.1
   done
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    point="${mounted[i]}"
+  for point in $(mounts_under_root); do
     umount "$point" 2>/dev/null || umount -l "$point" || say "could not unmount $point" >&2
   done
-  if awk -v root="$root/" 'index($5 "/", root) == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+  if [[ -n "$(mounts_under_root)" ]]; then
     say "something is still mounted under $root; left $work in place" >&2
   elif [[ $keep == 1 ]]; then
     say "kept the chroot in $root and the logs in $work"
@@ -124,11 +137,11 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-mount_in_root() {  # target under the chroot, then mount's arguments
-  local target="$root$1"
-  shift
-  mount "$@" "$target"
-  mounted+=("$target")
+# Runs a command in the background and waits for it, so that the traps above run at once on a
+# signal rather than when the command ends; returns the command's status.
+in_background() {
+  "$@" &
+  wait $!
 }
 
 started=$SECONDS
@@ -137,7 +150,7 @@ phases=()
 
 say "debootstrap $suite into $root"
 step=$SECONDS
-if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log.debootstrap" 2>&1; then
+if ! in_background debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log.debootstrap" 2>&1; then
   tail -n 20 "$log.debootstrap" >&2
   die "debootstrap failed (--keep keeps its whole log)"
 fi
@@ -150,10 +163,10 @@ phases+=("debootstrap $(elapsed "$step")")
 } >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
-mount_in_root /proc -t proc proc
-mount_in_root /sys -t sysfs sysfs
-mount_in_root /dev/pts --bind /dev/pts
-mount_in_root /dev/shm -t tmpfs tmpfs
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs tmpfs "$root/dev/shm"
 
 # The committed files only, as a fresh clone has them: no build folder, no local changes.
 if [[ -n "$(git -C "$repo" status --porcelain --untracked-files=no)" ]]; then
@@ -174,17 +187,18 @@ in_chroot() {
   chroot "$root" /usr/bin/env -i "${environment[@]}" /bin/bash -c "cd /root/kelvora && $1"
 }
 
-# Runs a command in the chroot, its output stamped with the time and kept; returns its status.
-run_step() {  # name, command, log file
-  local statuses
-  say "$1: $2"
-  set +e
-  in_chroot "$2" </dev/null 2>&1 |
+# The command's output, each line stamped with the time.
+stamped() {  # command, log file
+  { in_chroot "$1" </dev/null 2>&1; echo $? >"$2.status"; } |
     while IFS= read -r line || [[ -n $line ]]; do printf '%(%H:%M:%S)T %s\n' -1 "$line"; done |
-    tee "$3"
-  statuses=("${PIPESTATUS[@]}")
-  set -e
-  return "${statuses[0]}"
+    tee "$2"
+}
+
+# Runs a command in the chroot, its output kept in a log file; returns the command's status.
+run_step() {  # name, command, log file
+  say "$1: $2"
+  in_background stamped "$2" "$3" || true
+  return "$(cat "$3.status" 2>/dev/null || echo 1)"
 }
 
 step=$SECONDS
