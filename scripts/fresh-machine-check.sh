@@ -7,8 +7,9 @@
 #   ./check   every test, the window tests under Xvfb among them
 # The package mirror is the one this machine's apt sources name (or MIRROR=URI to choose one);
 # JOBS=N limits the build's parallel jobs. Needs root and network access to that mirror; takes
-# tens of minutes; not part of CI. Prints how long each step took, and removes the folder at the
-# end unless --keep is given (the mounts are undone either way).
+# some minutes (about 5 with 8 build jobs), mostly the build; not part of CI. Prints how long
+# each step took, and removes the folder at the end unless --keep is given (the mounts are
+# undone either way).
 #   sudo scripts/fresh-machine-check.sh [--keep]
 set -euo pipefail
 
@@ -77,6 +78,7 @@ sources="$(host_sources)"
 mirror="${MIRROR:-$(uri_for "$suite")}"
 if [[ -z $mirror ]]; then
   # A machine on another release names the same archive under its own suite.
+  # shellcheck source=/dev/null
   codename="$(. /etc/os-release 2>/dev/null && [[ ${ID:-} == debian ]] && echo "${VERSION_CODENAME:-}")" || true
   [[ -n $codename ]] && mirror="$(uri_for "$codename")"
 fi
@@ -102,7 +104,7 @@ mounts_under_root() {
 }
 
 cleanup() {
-  local status=$? pid point
+  local status=$? pid proc point
   trap - EXIT INT TERM
   set +e
   # The steps run in the background so that a signal is seen at once; they stop first, then
@@ -112,9 +114,9 @@ cleanup() {
   # Until none is left: a make or a test runner may start another while the others are killed.
   for _ in $(seq 1 50); do
     local found=0
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      if [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]]; then
-        kill -KILL "$pid" 2>/dev/null
+    for proc in /proc/[0-9]*; do
+      if [[ "$(readlink "$proc/root" 2>/dev/null)" == "$root" ]]; then
+        kill -KILL "${proc#/proc/}" 2>/dev/null
         found=1
       fi
     done
