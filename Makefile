@@ -1,4 +1,5 @@
-# The whole set-up: `make run` plays, `make test` checks. Both install what is missing first.
+# The whole set-up: `make run` plays, `make test` checks. Both install what is missing first;
+# ./play and ./check do the same on a machine that has no make yet.
 PRESET ?= debug
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need, on a machine that may
+# have nothing but bash and apt-get (./play and ./check call it before make exists).
 # Idempotent: when every package is already present it does nothing and uses no network.
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config ccache clang-format
+  build-essential make cmake pkg-config ccache clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev
   nlohmann-json3-dev
@@ -13,7 +14,8 @@ PACKAGES=(
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core
-  xvfb xauth imagemagick
+  # The window tests: a virtual display, its window lookup (xwininfo), screenshots and their checks.
+  xvfb xauth x11-utils imagemagick
   clang libclang-rt-14-dev
 )
 
@@ -50,12 +52,13 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo_cmd[@]}" apt-get update -q; then
+# Through env, since sudo drops the caller's environment: no package may stop to ask questions.
+apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+if ! "${apt_get[@]}" update -q; then
   echo "install-deps: apt-get update failed (no network or no package lists?)" >&2
   exit 1
 fi
-if ! "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+if ! "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"; then
   echo "install-deps: apt-get install failed for: ${missing[*]}" >&2
   exit 1
 fi
