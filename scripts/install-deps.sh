@@ -17,6 +17,8 @@ PACKAGES=(
   # The window tests: a virtual display, its window lookup (xwininfo), screenshots and their checks.
   xvfb xauth x11-utils imagemagick
   clang libclang-rt-14-dev
+  # The soak's peak memory of each run (GNU time).
+  time
 )
 
 # Extra packages for driving the game by hand in a virtual display: pass --with-display-tools.

@@ -21,6 +21,10 @@ fi
 binary=$1 matches=$2
 shift 2
 readonly allowed_growth_kb=5120
+if [[ $short -gt 0 && ! -x /usr/bin/time ]]; then
+  echo "soak: --flat-memory measures peak memory with GNU time (/usr/bin/time, scripts/install-deps.sh installs it)" >&2
+  exit 2
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
