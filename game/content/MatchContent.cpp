@@ -23,6 +23,13 @@ float ReadTime(const JsonNode& root, std::string_view key, bool mustBePositive) 
   return value;
 }
 
+float ReadCountdown(const JsonNode& root, std::string_view key) {
+  const float value = ReadTime(root, key, true);
+  if (value < kMinCountdownSeconds)
+    root[key].Fail(fmt::format("must be at least {} seconds, found {}", kMinCountdownSeconds, value));
+  return value;
+}
+
 // The label's length for any level. A width or precision is bounded before anything is printed:
 // fmt pads to a width of a billion just as readily, and takes seconds and gigabytes for it.
 void CheckLevelFormat(const JsonNode& node, const std::string& format) {
@@ -88,8 +95,8 @@ MatchSettings LoadMatchSettings(const std::filesystem::path& file) {
   MatchSettings settings;
   settings.startDelay = ReadTime(root, "startDelay", false);
   settings.phaseChangeDelay = ReadTime(root, "phaseChangeDelay", false);
-  settings.buildPhaseDuration = ReadTime(root, "buildPhaseDuration", true);
-  settings.battlePhaseDuration = ReadTime(root, "battlePhaseDuration", true);
+  settings.buildPhaseDuration = ReadCountdown(root, "buildPhaseDuration");
+  settings.battlePhaseDuration = ReadCountdown(root, "battlePhaseDuration");
   settings.warningTime = ReadTime(root, "warningTime", false);
   settings.GameOverDelay = ReadTime(root, "GameOverDelay", false);
   settings.VictoryText = root.GetString("VictoryText");

@@ -34,8 +34,9 @@ struct ShipContent {
 inline constexpr int kMaxCellsPerUnlocker = 10;
 
 // Upper bounds, far above the shipped ships' values (given in brackets).
-// Rows or columns of a grid (6 x 8); every cell is an object with a collider.
-inline constexpr int kMaxGridSide = 32;
+// Rows or columns of a grid (6 x 8): every cell is an object with a collider that the build
+// phase queries, and 16 cells of the shipped size are already far wider than the screen.
+inline constexpr int kMaxGridSide = 16;
 // A cell's side in world units (1).
 inline constexpr float kMinCellSize = 0.05f;
 inline constexpr float kMaxCellSize = 10.0f;

@@ -54,6 +54,8 @@ TEST(MatchContent, FaultsNameTheFileAndTheField) {
       {"warningTime", "five", "/warningTime", "expected a number"},
       {"LevelFormat", "level {1}", "/LevelFormat", "cannot print a level"},
       {"startDelay", 601, "/startDelay", "must be at most 600 seconds"},
+      {"battlePhaseDuration", 0.5, "/battlePhaseDuration", "must be at least 5 seconds"},
+      {"buildPhaseDuration", 1e-30, "/buildPhaseDuration", "must be at least 5 seconds"},
       {"battlePhaseDuration", 1e30, "/battlePhaseDuration", "must be at most 600 seconds"},
       {"GameOverDelay", 18446744073709551615u, "/GameOverDelay", "must be at most 600 seconds"},
       {"buildPhaseDuration", 1e300, "/buildPhaseDuration", "number out of range"},
