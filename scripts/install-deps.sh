@@ -15,7 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core
   # The window tests: a virtual display, its window lookup (xwininfo), screenshots and their checks.
-  xvfb xauth x11-utils imagemagick
+  xvfb x11-utils imagemagick
   clang libclang-rt-14-dev
   # The soak's peak memory of each run (GNU time).
   time

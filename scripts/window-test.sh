@@ -39,7 +39,7 @@ fail() {
   exit 1
 }
 
-for tool in xvfb-run import convert; do
+for tool in Xvfb import convert; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (apt-get install xvfb imagemagick)"
 done
 [ -x "$binary" ] || fail "no kelvora binary at $binary (build it first)"
@@ -119,11 +119,36 @@ run_on_display() {
   wait "$pid"
 }
 
+# The virtual display, on a number drawn at random from a wide range rather than the lowest free
+# one (as `xvfb-run -a` and `Xvfb -displayfd` take): a server shutting down removes its socket
+# file late, and removes it from under a new server that has just taken the same number. A number
+# in use makes Xvfb exit at once, and another is drawn; -displayfd says when the server is ready.
+display_file="$out/$mode.display"
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }; true' EXIT
+for _ in $(seq 1 10); do
+  number=$((1000 + RANDOM % 30000))
+  rm -f "$display_file"
+  Xvfb ":$number" -displayfd 3 -nolisten tcp -screen 0 "${screen_width}x${screen_height}x24" \
+    3>"$display_file" >"$out/$mode.xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -s "$display_file" ] && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "the virtual display did not start: $(cat "$out/$mode.xvfb.log")"
+export DISPLAY=":$number"
+
 status=0
-# xvfb-run is a sh script, which drops exported bash functions, so the function goes as text.
-xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" \
-  bash -c "$(declare -f run_on_display); run_on_display \"\$@\"" run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "$ready_wait" "$stop_after_shot" "${arguments[@]}" || status=$?
-[ "$status" = 0 ] || fail "kelvora exited with status $status; its output: $(cat "$out/$mode.log" 2>/dev/null)"
+run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "$ready_wait" \
+  "$stop_after_shot" "${arguments[@]}" || status=$?
+[ "$status" = 0 ] || fail "kelvora exited with status $status on display $DISPLAY; its output: $(cat "$out/$mode.log" 2>/dev/null)"
 [ -s "$shot" ] || fail "no screenshot was taken (the window never showed, or closed too soon)"
 
 # Where the window lies on the screen; without xwininfo, SDL centres it on an empty display.
