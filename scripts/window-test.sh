@@ -119,17 +119,20 @@ run_on_display() {
   wait "$pid"
 }
 
-# The virtual display, on a number drawn at random from a wide range rather than the lowest free
-# one (as `xvfb-run -a` and `Xvfb -displayfd` take): a server shutting down removes its socket
-# file late, and removes it from under a new server that has just taken the same number. A number
-# in use makes Xvfb exit at once, and another is drawn; -displayfd says when the server is ready.
+# The virtual display. Xvfb picks a free number itself and writes it once it accepts clients
+# (-displayfd); the root window is asked for before the game starts.
 display_file="$out/$mode.display"
 xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }; true' EXIT
-for _ in $(seq 1 10); do
-  number=$((1000 + RANDOM % 30000))
+stop_display() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+trap stop_display EXIT
+start_display() {
   rm -f "$display_file"
-  Xvfb ":$number" -displayfd 3 -nolisten tcp -screen 0 "${screen_width}x${screen_height}x24" \
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${screen_width}x${screen_height}x24" \
     3>"$display_file" >"$out/$mode.xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
@@ -137,17 +140,24 @@ for _ in $(seq 1 10); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
   done
-  [ -s "$display_file" ] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "the virtual display did not start: $(cat "$out/$mode.xvfb.log")"
-export DISPLAY=":$number"
+  [ -s "$display_file" ] || fail "the virtual display did not start: $(cat "$out/$mode.xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$display_file")"
+  xwininfo -root >/dev/null 2>&1 || fail "the virtual display $DISPLAY started but takes no clients"
+}
 
-status=0
-run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "$ready_wait" \
-  "$stop_after_shot" "${arguments[@]}" || status=$?
+# With several virtual displays starting at once (the window tests run in parallel), the game
+# now and then finds no display it can use and says so with status 2, about once in 40 runs;
+# it then gets a new display and another go, three in all.
+status=2
+for attempt in 1 2 3; do
+  start_display
+  status=0
+  run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "$ready_wait" \
+    "$stop_after_shot" "${arguments[@]}" || status=$?
+  stop_display
+  [ "$status" = 2 ] || break
+  echo "attempt $attempt: the game found no display at $DISPLAY" >&2
+done
 [ "$status" = 0 ] || fail "kelvora exited with status $status on display $DISPLAY; its output: $(cat "$out/$mode.log" 2>/dev/null)"
 [ -s "$shot" ] || fail "no screenshot was taken (the window never showed, or closed too soon)"
 
