@@ -38,7 +38,7 @@ bench:
 	build/release/bench/kelvora_bench $(ARGS)
 
 format:
-	@find app engine game tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@find app engine game tools tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
 	rm -rf build

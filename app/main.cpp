@@ -18,9 +18,10 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
 #include "game/save/UserDataManager.h"
-#include "game/scenes/SandboxScene.h"
+#include "tools/sandbox/SandboxScene.h"
 #include "game/scenes/Scenes.h"
-#include "game/scenes/ScriptedPlayer.h"
+#include "tools/ToolScenes.h"
+#include "tools/autoplay/ScriptedPlayer.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches) {
 
   engine::World& world = app.world();
   Kelvora::RegisterScenes(world.scenes());
+  Kelvora::RegisterToolScenes(world.scenes());
   if (script) {
     // Without a frame limit a headless run ends once the script has reported.
     Kelvora::SandboxOptions options;

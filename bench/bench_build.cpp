@@ -17,7 +17,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeFactory.h"
-#include "game/build/ShipBuilder.h"
+#include "game/scenes/ShipBuilder.h"
 #include "game/content/ConfigLoader.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"

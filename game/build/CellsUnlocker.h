@@ -8,7 +8,7 @@
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Text.h"
-#include "game/build/Cell.h"
+#include "game/build/grid/Cell.h"
 #include "game/ship/SpaceShip.h"
 
 // A lock panel over a group of a ship's cells: they start locked, and the player pays coins once

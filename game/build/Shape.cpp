@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/build/Cell.h"
+#include "game/build/grid/Cell.h"
 #include "game/build/ShapesDBSO.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"

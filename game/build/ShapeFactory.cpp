@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/build/ModuleKinds.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 #include "game/ship/modules/BaseModule.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -67,7 +67,7 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string&
 
 // The level tag on `square`'s lower right corner: a world canvas with a dark chip and the text.
 engine::ui::Text& AddLevelTag(engine::GameObject& visuals, engine::Vec3 square, const ShapeLook& look) {
-  auto& canvas = Shell::AddWorldCanvas(visuals, "Level", look.levelTagSize,
+  auto& canvas = Ui::AddWorldCanvas(visuals, "Level", look.levelTagSize,
                                        look.levelTagUnitsPerCell / look.cellSize, look.levelOrder);
   const float width = look.levelTagSize.x / look.levelTagUnitsPerCell * look.cellSize;
   const float height = look.levelTagSize.y / look.levelTagUnitsPerCell * look.cellSize;
@@ -77,13 +77,13 @@ engine::ui::Text& AddLevelTag(engine::GameObject& visuals, engine::Vec3 square, 
                                        square.y - look.cellSize * 0.5f + inset + height * 0.5f, 0.0f});
   engine::GameObject& tag = canvas.gameObject();
 
-  auto& chip = Shell::AddStretched(tag, "Chip").gameObject().AddComponent<engine::ui::Image>();
+  auto& chip = Ui::AddStretched(tag, "Chip").gameObject().AddComponent<engine::ui::Image>();
   chip.sprite = "rounded_cell";
   chip.SetColor(look.levelTagColour);
   chip.raycastTarget = false;
 
   auto& text =
-      Shell::AddLabel(Shell::AddStretched(tag, "Text"), "", look.levelFontSize, look.levelTextColour, true);
+      Ui::AddLabel(Ui::AddStretched(tag, "Text"), "", look.levelFontSize, look.levelTextColour, true);
   return text;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "game/build/GridGenerator.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/build/ShapesDBSO.h"
 #include "game/ship/SpaceShip.h"
 

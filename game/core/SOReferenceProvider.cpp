@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "game/build/ShapesDBSO.h"
 #include "game/meta/TalentsDB.h"
-#include "game/opponent/NameReader.h"
+#include "game/core/NameReader.h"
 #include "game/save/GameDataManager.h"
 
 namespace Kelvora::Helper {

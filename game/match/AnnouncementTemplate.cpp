@@ -23,18 +23,18 @@ engine::FeedbackPlayer& AddSequence(engine::GameObject& root, const char* name,
 }  // namespace
 
 std::shared_ptr<const engine::Prefab<AnnouncementView>> MakeAnnouncementTemplate(AnnouncementStyle style) {
-  namespace shell = Kelvora::Shell;
+  namespace ui = Kelvora::Ui;
   return std::make_shared<engine::Prefab<AnnouncementView>>(
       "Announcement", [style](engine::GameObject& root) -> AnnouncementView& {
         auto& rootRect = root.AddComponent<engine::ui::RectTransform>();
         rootRect.SetAnchor({0.5f, 0.5f});
         rootRect.sizeDelta = {kCanvasWidth, style.height};
 
-        auto& band = shell::AddStretched(root, "Band").gameObject().AddComponent<engine::ui::Image>();
+        auto& band = ui::AddStretched(root, "Band").gameObject().AddComponent<engine::ui::Image>();
         band.SetColor(style.band);
         band.raycastTarget = false;
         for (const float top : {0.0f, style.height - kEdgeHeight}) {
-          auto& edge = shell::AddElement(root, "Edge", {0.0f, top, kCanvasWidth, kEdgeHeight})
+          auto& edge = ui::AddElement(root, "Edge", {0.0f, top, kCanvasWidth, kEdgeHeight})
                            .gameObject()
                            .AddComponent<engine::ui::Image>();
           edge.SetColor(style.edge);
@@ -44,8 +44,8 @@ std::shared_ptr<const engine::Prefab<AnnouncementView>> MakeAnnouncementTemplate
         const float headerHeight = style.withHeader ? style.height * 0.58f : 0.0f;
         engine::ui::Text* header = nullptr;
         if (style.withHeader) {
-          header = &shell::AddLabel(
-              shell::AddElement(root, "Header", {0.0f, style.height * 0.06f, kCanvasWidth, headerHeight}), "",
+          header = &ui::AddLabel(
+              ui::AddElement(root, "Header", {0.0f, style.height * 0.06f, kCanvasWidth, headerHeight}), "",
               style.headerSize, kWhite, /*bold=*/true);
         }
         const engine::CanvasRect messageRect =
@@ -53,7 +53,7 @@ std::shared_ptr<const engine::Prefab<AnnouncementView>> MakeAnnouncementTemplate
                                                   style.height * 0.3f}
                              : engine::CanvasRect{0.0f, 0.0f, kCanvasWidth, style.height};
         engine::ui::Text& message =
-            shell::AddLabel(shell::AddElement(root, "Message", messageRect), "", style.messageSize, kWhite);
+            ui::AddLabel(ui::AddElement(root, "Message", messageRect), "", style.messageSize, kWhite);
 
         auto& showTransition = root.AddComponent<engine::UiTransition>();
         showTransition.steps.push_back(

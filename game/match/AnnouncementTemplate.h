@@ -5,13 +5,13 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Color.h"
 #include "game/match/AnnouncementView.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 // How the default banner looks and moves.
 struct AnnouncementStyle {
   float height = 380.0f;  // the band runs across the whole canvas width
-  engine::Color band = Kelvora::Shell::kSpace.WithAlpha(0.78f);
-  engine::Color edge = Kelvora::Shell::kTeal.WithAlpha(0.85f);  // thin lines along the band's edges
+  engine::Color band = Kelvora::Ui::kSpace.WithAlpha(0.78f);
+  engine::Color edge = Kelvora::Ui::kTeal.WithAlpha(0.85f);  // thin lines along the band's edges
   bool withHeader = true;                                       // without one, the message has the whole band
   float headerSize = 132.0f;
   float messageSize = 68.0f;

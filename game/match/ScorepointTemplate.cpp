@@ -12,7 +12,7 @@ constexpr const char* kRoundedSquare = "rounded_cell";
 }  // namespace
 
 std::shared_ptr<const engine::Prefab<UI_Scorepoint>> MakeScorepointTemplate(ScorepointStyle style) {
-  namespace shell = Kelvora::Shell;
+  namespace ui = Kelvora::Ui;
   return std::make_shared<engine::Prefab<UI_Scorepoint>>(
       "Scorepoint", [style](engine::GameObject& root) -> UI_Scorepoint& {
         auto& rootRect = root.AddComponent<engine::ui::RectTransform>();
@@ -24,7 +24,7 @@ std::shared_ptr<const engine::Prefab<UI_Scorepoint>> MakeScorepointTemplate(Scor
         socket.SetColor(style.socket);
         socket.raycastTarget = false;
 
-        auto& fillerRect = shell::AddStretched(root, "Filler");
+        auto& fillerRect = ui::AddStretched(root, "Filler");
         fillerRect.Stretch(style.inset);
         auto& filler = fillerRect.gameObject().AddComponent<engine::ui::Image>();
         filler.sprite = kRoundedSquare;

@@ -5,12 +5,12 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Color.h"
 #include "game/match/UI_Scorepoint.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 // How a default round marker looks.
 struct ScorepointStyle {
-  engine::Color fill = Kelvora::Shell::kTeal;  // the side's colour
-  engine::Color socket = Kelvora::Shell::kBarTrack;
+  engine::Color fill = Kelvora::Ui::kTeal;  // the side's colour
+  engine::Color socket = Kelvora::Ui::kBarTrack;
   float size = 56.0f;
   float inset = 9.0f;           // the empty rim left around the filler
   float punch = 0.45f;          // extra scale at the peak of the score pop

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 #include "game/ship/SpaceShip.h"
 
 namespace Kelvora::BuildPhaseParts {
@@ -23,7 +23,7 @@ using engine::CanvasRect;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-using namespace Shell;
+using namespace Ui;
 
 engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& sprite, engine::Color colour,
                                   Vec2 size, int order) {

@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
 #include "game/build/ShapesDBSO.h"
-#include "game/build/ShipBuilder.h"
+#include "game/scenes/ShipBuilder.h"
 #include "game/content/MatchContent.h"
 #include "game/content/ShipContent.h"
 #include "game/core/EventController.h"
@@ -42,9 +42,9 @@
 #include "game/match/ScorepointTemplate.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
-#include "game/shell/FloatingTextManager.h"
-#include "game/shell/FloatingTextTemplate.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/FloatingTextManager.h"
+#include "game/ui/FloatingTextTemplate.h"
+#include "game/ui/UiKit.h"
 #include "game/ship/SpaceShip.h"
 
 namespace Kelvora {
@@ -55,7 +55,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::ui::HorizontalAlignment;
-using namespace Shell;
+using namespace Ui;
 using namespace BuildPhaseParts;
 
 // The camera shows both motherships one above the other, 80 canvas units to a world unit.

@@ -13,11 +13,11 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/match/AnnouncementTemplate.h"
-#include "game/opponent/NameReader.h"
+#include "game/core/NameReader.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/shell/GameInitManager.h"
 #include "game/shell/SaveFailureNotice.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora {
 namespace {
@@ -32,11 +32,11 @@ constexpr engine::CanvasRect kSaveNoticePlace{0.0f, 200.0f, engine::kCanvasWidth
 void BuildSaveNotice(engine::Scene& scene) {
   engine::GameObject& root = scene.CreateObject("Save Notice");
   root.AddComponent<engine::ui::Canvas>().sortingOrder = kSaveNoticeOrder;
-  engine::ui::RectTransform& place = Shell::AddElement(root, "Place", kSaveNoticePlace);
+  engine::ui::RectTransform& place = Ui::AddElement(root, "Place", kSaveNoticePlace);
   AnnouncementStyle style;
   style.height = kSaveNoticePlace.height;
-  style.band = Shell::kSpace.WithAlpha(0.88f);
-  style.edge = Shell::kAmber.WithAlpha(0.9f);
+  style.band = Ui::kSpace.WithAlpha(0.88f);
+  style.edge = Ui::kAmber.WithAlpha(0.9f);
   style.withHeader = false;
   style.messageSize = 44.0f;
   style.slide = 30.0f;
@@ -48,7 +48,7 @@ void BuildSaveNotice(engine::Scene& scene) {
 }  // namespace
 
 void BuildInitScene(engine::Scene& scene) {
-  if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(Shell::kSpace);
+  if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(Ui::kSpace);
 
   // Read first: a bad file stops the boot before anything is made.
   Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");

@@ -14,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/TitleCard.h"
 #include "game/shell/LoadingSceneUIManager.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora::Shell {
+
+using namespace Ui;
 namespace {
 
 using engine::Ref;

@@ -17,13 +17,14 @@
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
 #include "game/scenes/TitleCard.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora {
 namespace {
 
 using engine::CanvasRect;
 using namespace Shell;
+using namespace Ui;
 
 // The title artwork, smaller and higher up than on the loading screen.
 constexpr TitlePlacement kTitlePlacement{0.7f, {0.0f, -330.0f}};

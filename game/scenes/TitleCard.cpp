@@ -10,9 +10,11 @@
 #include "engine/render/CanvasMapping.h"
 #include "engine/ui/Image.h"
 #include "game/scenes/BlockArt.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora::Shell {
+
+using namespace Ui;
 namespace {
 
 // Nebula: horizontal bands whose opacity peaks at the emblem and fades away from it.

@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "game/core/EventController.h"
 #include "game/match/AnnouncementData.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora::Shell {
+
+using namespace Ui;
 
 void SaveFailureNotice::Awake() {
   EventController::StartListening(EventID::EVENT_SAVE_FAILED,

@@ -9,7 +9,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Color.h"
 #include "game/core/Utilities.h"
-#include "game/shell/FloatingTextManager.h"
+#include "game/ui/FloatingTextManager.h"
 
 namespace {
 

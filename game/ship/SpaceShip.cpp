@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SafeNumbers.h"
 #include "engine/time/Time.h"
-#include "game/build/GridGenerator.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/TalentsDB.h"

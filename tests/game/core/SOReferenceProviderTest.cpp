@@ -10,7 +10,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "game/content/ConfigLoader.h"
 #include "game/core/SOReferenceProvider.h"
-#include "game/opponent/NameReader.h"
+#include "game/core/NameReader.h"
 #include "game/save/GameDataManager.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"

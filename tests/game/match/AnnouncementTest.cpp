@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/AnnouncementManager.h"
 #include "game/match/AnnouncementTemplate.h"
-#include "game/shell/ShellUi.h"
+#include "game/ui/UiKit.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -56,7 +56,7 @@ struct AnnouncementTest : ::testing::Test {
     canvas.AddComponent<engine::ui::Canvas>();
     manager = &canvas.AddComponent<AnnouncementManager>();
     manager->announcementTemplate = prefab;
-    parent = &Kelvora::Shell::AddStretched(canvas, "Announcements").gameObject();
+    parent = &Kelvora::Ui::AddStretched(canvas, "Announcements").gameObject();
     manager->announcementParent = parent;
   }
 
@@ -101,8 +101,8 @@ TEST_F(AnnouncementTest, MessageAloneShowsWhiteAndHidesThreeSecondsAfterTheShowS
 }
 
 TEST_F(AnnouncementTest, EachFormFillsInTheDefaults) {
-  using Kelvora::Shell::kAmber;
-  using Kelvora::Shell::kTeal;
+  using Kelvora::Ui::kAmber;
+  using Kelvora::Ui::kTeal;
   manager->defaultHeaderColor = kAmber;
   manager->defaultMessageColor = kTeal;
   manager->defaultDuration = 1.0f;

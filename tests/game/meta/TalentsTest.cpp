@@ -14,7 +14,7 @@
 #include "game/meta/Talent.h"
 #include "game/meta/TalentUpgradeData.h"
 #include "game/meta/TalentsDB.h"
-#include "game/opponent/NameReader.h"
+#include "game/core/NameReader.h"
 #include "tests/game/meta/CurrencyTestSupport.h"
 
 namespace {

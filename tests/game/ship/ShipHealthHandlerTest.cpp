@@ -13,8 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/FloatingTextManager.h"
-#include "game/shell/FloatingTextTemplate.h"
+#include "game/ui/FloatingTextManager.h"
+#include "game/ui/FloatingTextTemplate.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

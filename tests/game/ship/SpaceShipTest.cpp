@@ -10,8 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "game/build/Cell.h"
-#include "game/build/GridGenerator.h"
+#include "game/build/grid/Cell.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/TalentsDB.h"

@@ -1,0 +1,172 @@
+#include "game/scenes/ShipBuilder.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UiKit.h"
+#include "game/ship/ShipHealthHandler.h"
+
+namespace Kelvora::Drovane {
+namespace {
+
+using engine::Color;
+using Gameplay::Cell;
+
+// The price's canvas: layout units to a world unit, and its height in them.
+constexpr float kPriceUnitsPerWorldUnit = 100.0f;
+constexpr float kPriceHeight = 70.0f;
+// The panel plate stops this far short of the group's outer edges, so the grid's rim shows.
+constexpr float kPanelInset = 0.03f;
+
+int LayerNamed(const char* name) {
+  return engine::Layers::NameToLayer(name).value_or(0);
+}
+
+ShipLook CommonLook() {
+  ShipLook look;
+  look.panelColour = Color::FromHex(0x060B18).WithAlpha(0.84f);
+  look.priceColour = Color::FromHex(0xFFB347);
+  look.gridCellLayer = LayerNamed("GridCell");
+  look.unlockLayer = LayerNamed("GridUnlock");
+  return look;
+}
+
+engine::SpriteRenderer& AddPlate(engine::GameObject& parent, std::string name, const std::string& sprite,
+                                 Color colour, engine::Vec2 size, int order) {
+  engine::GameObject& object = parent.CreateChild(std::move(name));
+  auto& renderer = object.AddComponent<engine::SpriteRenderer>(sprite, colour, order);
+  renderer.SetSize(size);
+  return renderer;
+}
+
+// Where the centre of a group of cells lies from the grid's centre.
+engine::Vec3 GroupCentre(const Content::ShipLayout& layout, const Content::UnlockerGroup& group) {
+  const float size = layout.cellSize;
+  return {size * (static_cast<float>(group.column) + static_cast<float>(group.columns) * 0.5f) -
+              size * static_cast<float>(layout.columns) * 0.5f,
+          size * static_cast<float>(layout.rows) * 0.5f -
+              size * (static_cast<float>(group.row) + static_cast<float>(group.rows) * 0.5f),
+          0.0f};
+}
+
+CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout& layout,
+                           const Content::UnlockerGroup& group, const ShipLook& look,
+                           Gameplay::SpaceShip& ship) {
+  engine::GameObject& object = parent.CreateChild(
+      fmt::format("Unlocker {} {} ({}x{})", group.row, group.column, group.rows, group.columns));
+  object.SetLayer(look.unlockLayer);
+  object.transform().SetLocalPosition(GroupCentre(layout, group));
+  const engine::Vec2 size{layout.cellSize * static_cast<float>(group.columns),
+                          layout.cellSize * static_cast<float>(group.rows)};
+
+  auto& box = object.AddComponent<engine::BoxCollider2D>();
+  const float inset = 2.0f * look.unlockerInset * layout.cellSize;
+  box.SetSize({std::max(size.x - inset, 0.01f), std::max(size.y - inset, 0.01f)});
+  box.SetIsTrigger(true);
+
+  auto& panel =
+      object.AddComponent<engine::SpriteRenderer>(look.panelSprite, look.panelColour, look.panelOrder);
+  panel.SetSize({size.x - 2.0f * kPanelInset, size.y - 2.0f * kPanelInset});
+
+  auto& tag = Ui::AddWorldCanvas(object, "Price", {size.x * kPriceUnitsPerWorldUnit, kPriceHeight},
+                                    kPriceUnitsPerWorldUnit, look.priceOrder);
+  engine::ui::RectTransform& label = Ui::AddStretched(tag.gameObject(), "Text");
+  auto& text = Ui::AddLabel(label, "", look.priceFontSize, look.priceColour, true);
+  // Shown when the build phase is announced.
+  label.gameObject().SetActive(false);
+
+  auto& unlocker = object.AddComponent<CellsUnlocker>();
+  unlocker.Cost = group.price;
+  unlocker.costText = &text;
+  unlocker.cellsCollider = &box;
+  unlocker.shipAttachedTo = &ship;
+  return unlocker;
+}
+
+}  // namespace
+
+ShipLook PlayerShipLook() {
+  ShipLook look = CommonLook();
+  look.vacantColor = Color::FromHex(0x1D3F6E);
+  look.occupiedColor = Color::FromHex(0x10284A);
+  look.hullColour = Color::FromHex(0x0E1830);
+  look.rimColour = Color::FromHex(0x1A6E6C);
+  return look;
+}
+
+ShipLook EnemyShipLook() {
+  ShipLook look = CommonLook();
+  look.vacantColor = Color::FromHex(0x5A2236);
+  look.occupiedColor = Color::FromHex(0x3A1524);
+  look.hullColour = Color::FromHex(0x1E0E18);
+  look.rimColour = Color::FromHex(0x8C2E44);
+  return look;
+}
+
+BuiltShip BuildShip(engine::GameObject& root, const Content::ShipLayout& layout, FactionType faction,
+                    const ShipLook& look) {
+  // Put together asleep: the ship reads its cells when it wakes.
+  const bool wasActive = root.activeSelf();
+  root.SetActive(false);
+  BuiltShip built;
+
+  const engine::Vec2 gridSize{layout.cellSize * static_cast<float>(layout.columns),
+                              layout.cellSize * static_cast<float>(layout.rows)};
+  engine::GameObject& hull = root.CreateChild("Hull");
+  const float margin = look.hullMargin * layout.cellSize;
+  const float rim = look.rimWidth * layout.cellSize;
+  AddPlate(hull, "Rim", look.hullSprite, look.rimColour,
+           {gridSize.x + 2.0f * (margin + rim), gridSize.y + 2.0f * (margin + rim)}, look.hullOrder);
+  AddPlate(hull, "Plate", look.hullSprite, look.hullColour,
+           {gridSize.x + 2.0f * margin, gridSize.y + 2.0f * margin}, look.hullOrder + 1);
+
+  auto& holder = root.AddComponent<ShipCellTemplate>();
+  const float cellSize = layout.cellSize;
+  holder.prefab = std::make_unique<engine::Prefab<Cell>>(
+      faction == FactionType::Enemy ? "Enemy Cell" : "Player Cell",
+      [look, cellSize](engine::GameObject& cell) -> Cell& {
+        cell.SetLayer(look.gridCellLayer);
+        auto& box = cell.AddComponent<engine::BoxCollider2D>();
+        box.SetSize({cellSize, cellSize});
+        box.SetIsTrigger(true);
+        auto& visual = AddPlate(cell, "Visual", look.cellSprite, look.vacantColor,
+                                {cellSize * look.cellFill, cellSize * look.cellFill}, look.cellOrder);
+        auto& component = cell.AddComponent<Cell>();
+        component.cellVisual = &visual;
+        component.vacantColor = look.vacantColor;
+        component.occupiedColor = look.occupiedColor;
+        return component;
+      });
+
+  auto& grid = root.AddComponent<GridGenerator>();
+  grid.cellTemplate = holder.prefab.get();
+  grid.container = &root.CreateChild("Grid");
+  grid.rows = layout.rows;
+  grid.columns = layout.columns;
+  grid.cellSize = layout.cellSize;
+  grid.GenerateGrid();
+  built.grid = &grid;
+
+  auto& ship = root.AddComponent<Gameplay::SpaceShip>();
+  ship.faction = faction;
+  ship.MaxHP = layout.MaxHP;
+  ship.gridGenerator = &grid;
+  ship.healthHandler = &root.AddComponent<ShipHealthHandler>();
+  ship.SetModulesContainer(&root.CreateChild("Modules"));
+  built.ship = &ship;
+
+  engine::GameObject& unlockers = root.CreateChild("Unlockers");
+  for (const Content::UnlockerGroup& group : layout.unlockers)
+    built.unlockers.push_back(&AddUnlocker(unlockers, layout, group, look, ship));
+
+  root.SetActive(wasActive);
+  return built;
+}
+
+}  // namespace Kelvora::Drovane

@@ -1,0 +1,83 @@
+#include "game/scenes/ShipBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/storage/ContentFiles.h"
+#include "game/content/ShipContent.h"
+#include "tests/game/build/BuildFixture.h"
+
+namespace {
+
+using namespace kelvora_test;
+using Kelvora::GameplayPhases;
+using Kelvora::Drovane::BuildShip;
+using Kelvora::Drovane::BuiltShip;
+
+// The shipped player layout (6 x 8, a top row for 8 coins and the two side columns below it for
+// 5 each), built well away from the fixture's ships.
+class ShipBuilderTest : public BuildFixture {
+ protected:
+  ShipBuilderTest() {
+    layout = Kelvora::Content::LoadShipContent(engine::ContentRoot() / "ships.json").player;
+    engine::GameObject& root = test.CreateObject("Player Ship");
+    root.transform().SetLocalPosition({0.0f, -20.0f, 0.0f});
+    built = BuildShip(root, layout, FactionType::Player, Kelvora::Drovane::PlayerShipLook());
+    test.Step();  // the unlockers find their cells when they start
+  }
+
+  Kelvora::Content::ShipLayout layout;
+  BuiltShip built;
+};
+
+TEST_F(ShipBuilderTest, CellsSitOnTheGridCellLayerInTheSidesTint) {
+  ASSERT_NE(built.ship, nullptr);
+  EXPECT_EQ(built.ship->FactionType(), FactionType::Player);
+  EXPECT_FLOAT_EQ(built.ship->HP(), 1000.0f);
+  ASSERT_EQ(built.ship->GridCells().size(), 48u);
+  const auto look = Kelvora::Drovane::PlayerShipLook();
+  for (const Cell* cell : built.ship->GridCells()) {
+    EXPECT_EQ(cell->gameObject().layer(), Layer("GridCell"));
+    EXPECT_EQ(cell->Faction(), FactionType::Player);
+    const auto* box = cell->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->size(), (engine::Vec2{1.0f, 1.0f}));
+    ASSERT_NE(cell->cellVisual.get(), nullptr);
+    EXPECT_EQ(cell->cellVisual->color(), look.vacantColor);
+  }
+  // Centred on the ship: cell (0, 0) at the top left.
+  const engine::Vec3 corner = built.grid->GetCellAt(0, 0)->transform().position();
+  EXPECT_FLOAT_EQ(corner.x, -3.5f);
+  EXPECT_FLOAT_EQ(corner.y, -17.5f);
+}
+
+TEST_F(ShipBuilderTest, EachUnlockerLocksExactlyItsGroupAndShowsItsPriceInTheBuildPhase) {
+  ASSERT_EQ(built.unlockers.size(), 3u);
+  CellsUnlocker& top = *built.unlockers[0];
+  EXPECT_EQ(top.gameObject().layer(), Layer("GridUnlock"));
+  ASSERT_EQ(top.cells().size(), 8u);
+  for (const Cell* cell : top.cells()) EXPECT_EQ(cell->Row(), 0);
+  for (const CellsUnlocker* side : {built.unlockers[1], built.unlockers[2]}) {
+    ASSERT_EQ(side->cells().size(), 5u);
+    for (const Cell* cell : side->cells()) {
+      EXPECT_GE(cell->Row(), 1);
+      EXPECT_EQ(cell->Column(), side == built.unlockers[1] ? 0 : 7);
+    }
+  }
+  for (const Cell* cell : built.ship->GridCells()) {
+    const bool underPanel = cell->Row() == 0 || cell->Column() == 0 || cell->Column() == 7;
+    EXPECT_EQ(cell->IsLocked(), underPanel) << cell->Row() << " " << cell->Column();
+  }
+
+  ASSERT_NE(top.costText.get(), nullptr);
+  EXPECT_EQ(top.costText->text, "$8");
+  EXPECT_EQ(built.unlockers[1]->costText->text, "$5");
+  EXPECT_FALSE(top.costText->gameObject().activeInHierarchy());
+  EventController::TriggerEvent(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, std::any(GameplayPhases::Build));
+  EXPECT_TRUE(top.costText->gameObject().activeInHierarchy());
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "tools/ToolScenes.h"
+
+#include <utility>
+
+#include "engine/core/Scene.h"
+#include "game/scenes/InitScene.h"
+#include "tools/autoplay/MatchAutoplayer.h"
+#include "tools/sandbox/SandboxScene.h"
+#include "tools/showcase/ShowcaseScene.h"
+
+namespace Kelvora {
+
+void RegisterToolScenes(engine::SceneManager& scenes) {
+  scenes.RegisterScene(kShowcaseSceneIndex, "ShowcaseScene", BuildShowcaseScene);
+  scenes.RegisterScene(kSandboxSceneIndex, "SandboxScene", SandboxSceneBuilder({}));
+}
+
+engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output) {
+  return [matches, output = std::move(output)](engine::Scene& scene) {
+    BuildInitScene(scene);
+    auto& autoplayer = scene.CreateObject("Autoplayer").AddComponent<MatchAutoplayer>();
+    autoplayer.matches = matches;
+    autoplayer.output = output;
+  };
+}
+
+}  // namespace Kelvora

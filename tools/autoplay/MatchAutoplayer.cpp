@@ -1,0 +1,317 @@
+#include "tools/autoplay/MatchAutoplayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/build/CellsUnlocker.h"
+#include "game/build/grid/GridGenerator.h"
+#include "game/build/Shape.h"
+#include "game/build/ShapeManager.h"
+#include "game/core/EventController.h"
+#include "game/core/SharedTypes.h"
+#include "game/match/GameplayManager.h"
+#include "game/match/MatchResultPanel.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/meta/CurrencyUpdateData.h"
+#include "tools/autoplay/ScriptedMoves.h"
+#include "game/shell/GameInitManager.h"
+#include "game/ship/SpaceShip.h"
+
+namespace Kelvora {
+namespace {
+
+// A battle is ended this long after it starts, in game seconds.
+constexpr float kBattleMinSeconds = 1.0f;
+constexpr float kBattleMaxSeconds = 4.0f;
+// The share of battles the player takes.
+constexpr float kPlayerWinShare = 0.55f;
+
+template <class T>
+T* FindInScenes(engine::World& world, const std::string& name = {}) {
+  engine::SceneManager& scenes = world.scenes();
+  for (int i = 0; i < scenes.sceneCount(); ++i) {
+    engine::Scene& scene = scenes.GetSceneAt(i);
+    for (std::size_t r = 0; r < scene.rootCount(); ++r) {
+      for (T* found : scene.GetRoot(r).GetComponentsInChildren<T>()) {
+        if (name.empty() || found->gameObject().name() == name) return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const char* PhaseName(GameplayPhases phase) {
+  switch (phase) {
+    case GameplayPhases::PREP:
+      return "PREP";
+    case GameplayPhases::Build:
+      return "Build";
+    case GameplayPhases::Battle:
+      return "Battle";
+    case GameplayPhases::GameOver:
+      return "GameOver";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::uint64_t MatchAutoplayer::Hash(const std::string& text) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string MatchAutoplayer::Progress() const {
+  return fmt::format("the autoplayer had finished {} of {} matches", matchesPlayed_, matches);
+}
+
+void MatchAutoplayer::Start() {
+  input_ = std::make_unique<engine::InputScript>(world());
+  EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                  Callback::Bind(this, &MatchAutoplayer::OnPhase), 0);
+  EventController::StartListening(EventID::EVENT_BATTLE_ROUND_ENDED,
+                                  Callback::Bind(this, &MatchAutoplayer::OnRoundEnded), 0);
+  EventController::StartListening(EventID::EVENT_GAME_OVER,
+                                  Callback::Bind(this, &MatchAutoplayer::OnGameOver), 0);
+  EventController::StartListening(EventID::EVENT_CURRENCY_UPDATED,
+                                  Callback::Bind(this, &MatchAutoplayer::OnCurrency), 0);
+  EventController::StartListening(EventID::EVENT_LOAD_SCENE_REQUEST,
+                                  Callback::Bind(this, &MatchAutoplayer::OnSceneRequest), 0);
+}
+
+void MatchAutoplayer::OnDestroy() {
+  EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                 Callback::Bind(this, &MatchAutoplayer::OnPhase));
+  EventController::StopListening(EventID::EVENT_BATTLE_ROUND_ENDED,
+                                 Callback::Bind(this, &MatchAutoplayer::OnRoundEnded));
+  EventController::StopListening(EventID::EVENT_GAME_OVER,
+                                 Callback::Bind(this, &MatchAutoplayer::OnGameOver));
+  EventController::StopListening(EventID::EVENT_CURRENCY_UPDATED,
+                                 Callback::Bind(this, &MatchAutoplayer::OnCurrency));
+  EventController::StopListening(EventID::EVENT_LOAD_SCENE_REQUEST,
+                                 Callback::Bind(this, &MatchAutoplayer::OnSceneRequest));
+}
+
+void MatchAutoplayer::Update() {
+  GameplayManager* match = GameplayManager::Instance();
+  if (match != nullptr && !inMatch_) {
+    inMatch_ = true;
+    matchFinished_ = false;
+    scoredPlayer_ = scoredEnemy_ = 0;
+    buildRound_ = battleRound_ = 0;
+  } else if (match == nullptr) {
+    inMatch_ = false;
+  }
+  if (world().time().frameCount() < busyUntil_) return;
+  if (match != nullptr) {
+    InMatch(*match);
+  } else {
+    InMenu();
+  }
+}
+
+void MatchAutoplayer::InMenu() {
+  if (matchesPlayed_ >= matches) return;
+  const auto* boot = FindInScenes<Pelliq::GameInitManager>(world());
+  if (boot != nullptr && boot->isLoading()) return;
+  if (TapButton("Play Button")) {
+    busyUntil_ = world().time().frameCount() + retryFrames;
+  }
+}
+
+void MatchAutoplayer::InMatch(GameplayManager& match) {
+  ReportRounds(match);
+  if (match.IsGameOver()) {
+    const MatchResultPanel* result = FindInScenes<MatchResultPanel>(world());
+    if (result == nullptr || !result->shown()) return;
+    if (!matchFinished_) {
+      FinishMatch(match);
+      resultShownAt_ = world().time().time();
+    }
+    if (world().time().time() < resultShownAt_ + resultHoldSeconds) return;
+    if (matchesPlayed_ >= matches) {
+      if (quitWhenDone) world().RequestQuit();
+      return;
+    }
+    if (TapButton("Menu Button")) busyUntil_ = world().time().frameCount() + retryFrames;
+    return;
+  }
+  if (match.CurrentPhase() == GameplayPhases::Build) Build(match);
+  if (match.CurrentPhase() == GameplayPhases::Battle) Battle(match);
+}
+
+void MatchAutoplayer::Build(GameplayManager& match) {
+  if (match.IsPlayerBattleReady()) return;
+  const ShapeManager* hand = match.shapeManager.get();
+  // The controls come up with the dealt hand.
+  if (hand == nullptr || !match.playerBuildOptions || !match.playerBuildOptions->activeInHierarchy()) return;
+  if (buildRound_ != match.CurrentRound()) {
+    buildRound_ = match.CurrentRound();
+    movesThisBuild_ = 0;
+  }
+  if (movesThisBuild_ < maxMovesPerBuild && (PlaceShape(match) || BuyLockPanel(match))) {
+    ++movesThisBuild_;
+    engine::Log::Info("Autoplayer: round {} build, move {}", match.CurrentRound(), movesThisBuild_);
+    Settle();
+    return;
+  }
+  if (TapButton("Ready Button")) busyUntil_ = world().time().frameCount() + retryFrames;
+}
+
+bool MatchAutoplayer::PlaceShape(GameplayManager& match) {
+  const Drovane::Gameplay::SpaceShip* ship = match.playerShip.get();
+  const GridGenerator* grid = ship != nullptr ? ship->gridGenerator.get() : nullptr;
+  const ShapeManager* hand = match.shapeManager.get();
+  if (grid == nullptr || hand == nullptr) return false;
+  for (const ::Shape* shape : hand->shapes()) {
+    if (shape->shapeCells().empty()) continue;
+    if (const Drovane::Gameplay::Cell* anchor = ScriptedMoves::FreeAnchor(*shape, *grid)) {
+      ScriptedMoves::DragFirstSquareTo(*input_, world(), *shape, anchor->transform().position(),
+                                       hand->dragOffset);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MatchAutoplayer::BuyLockPanel(GameplayManager& match) {
+  Drovane::Gameplay::SpaceShip* ship = match.playerShip.get();
+  const auto* currencies = Pelliq::CurrencyManager::Instance();
+  if (ship == nullptr || currencies == nullptr) return false;
+  const auto coins = static_cast<double>(currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN));
+  std::vector<CellsUnlocker*> open;
+  for (CellsUnlocker* unlocker : ship->gameObject().GetComponentsInChildren<CellsUnlocker>()) {
+    if (static_cast<double>(unlocker->Cost) <= coins) open.push_back(unlocker);
+  }
+  if (open.empty()) return false;
+  const CellsUnlocker* cheapest =
+      *std::min_element(open.begin(), open.end(),
+                        [](const CellsUnlocker* a, const CellsUnlocker* b) { return a->Cost < b->Cost; });
+  input_->Tap(0, ScriptedMoves::ScreenPoint(world(), cheapest->transform().position()));
+  return true;
+}
+
+void MatchAutoplayer::Battle(GameplayManager& match) {
+  if (!match.IsBattleRunning()) return;
+  const float now = world().time().time();
+  if (battleRound_ != match.CurrentRound()) {
+    battleRound_ = match.CurrentRound();
+    engine::Rng& random = engine::Random::Shared();
+    battleEndsAt_ = now + random.Range(kBattleMinSeconds, kBattleMaxSeconds);
+    destroyEnemy_ = random.Range(0.0f, 1.0f) < kPlayerWinShare;
+    engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
+    return;
+  }
+  if (now < battleEndsAt_) return;
+  input_->Press(destroyEnemy_ ? engine::Key::KeypadPlus : engine::Key::KeypadMinus);
+  // A shield takes its part of the hit first; the next press finishes the hull.
+  battleEndsAt_ = now + kBattleMinSeconds;
+  Settle();
+}
+
+void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
+  const int player = match.PlayerScore();
+  const int enemy = match.EnemyScore();
+  if (player == scoredPlayer_ && enemy == scoredEnemy_) return;
+  const bool playerScored = player > scoredPlayer_;
+  const bool enemyScored = enemy > scoredEnemy_;
+  const std::string& result = playerScored && enemyScored ? match.DrawText
+                              : playerScored              ? match.VictoryText
+                                                          : match.DefeatText;
+  scoredPlayer_ = player;
+  scoredEnemy_ = enemy;
+  Say(fmt::format("match {} round {}: {} ({}-{})", matchesPlayed_ + 1, match.CurrentRound(), result, player,
+                  enemy));
+}
+
+void MatchAutoplayer::FinishMatch(const GameplayManager& match) {
+  matchFinished_ = true;
+  ++matchesPlayed_;
+  const bool won = match.PlayerScore() > match.EnemyScore();
+  Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x})", matchesPlayed_,
+                  won ? match.VictoryText : match.DefeatText, match.PlayerScore(), match.EnemyScore(),
+                  match.CurrentRound(), Hash(eventLog_)));
+}
+
+bool MatchAutoplayer::TapButton(const std::string& name) {
+  const engine::ui::Button* button = FindInScenes<engine::ui::Button>(world(), name);
+  if (button == nullptr || !button->gameObject().activeInHierarchy()) return false;
+  const auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>();
+  if (rect == nullptr) return false;
+  const engine::CanvasRect area = rect->canvasRect();
+  input_->Tap(0, {area.x + area.width / 2.0f, area.y + area.height / 2.0f}, engine::TouchSpace::Canvas);
+  return true;
+}
+
+void MatchAutoplayer::Say(const std::string& line) {
+  if (output) {
+    output(line);
+    return;
+  }
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void MatchAutoplayer::Settle() {
+  busyUntil_ = std::max(input_->nextEventFrame(), world().time().frameCount() + 1) + settleFrames;
+}
+
+void MatchAutoplayer::Record(const char* event, const std::string& detail) {
+  eventLog_ += fmt::format("{} {} {}\n", world().time().frameCount(), event, detail);
+}
+
+void MatchAutoplayer::OnPhase(const std::any& arg) {
+  const auto* phase = std::any_cast<GameplayPhases>(&arg);
+  if (phase == nullptr) return;
+  Record("phase", PhaseName(*phase));
+  // What the player built goes into the log with every battle.
+  const GameplayManager* match = GameplayManager::Instance();
+  const Drovane::Gameplay::SpaceShip* ship = match != nullptr ? match->playerShip.get() : nullptr;
+  if (*phase != GameplayPhases::Battle || ship == nullptr) return;
+  for (const ::Shape* shape : ScriptedMoves::PlacedShapes(*ship)) {
+    Record("placed", fmt::format("{} L{} at {},{}", shape->ShapeID(), shape->Level(), shape->Coords().first,
+                                 shape->Coords().second));
+  }
+}
+
+void MatchAutoplayer::OnRoundEnded(const std::any& arg) {
+  if (const auto* round = std::any_cast<int>(&arg)) Record("round-ended", std::to_string(*round));
+}
+
+void MatchAutoplayer::OnGameOver(const std::any& arg) {
+  if (const auto* won = std::any_cast<bool>(&arg)) Record("game-over", *won ? "won" : "lost");
+}
+
+void MatchAutoplayer::OnCurrency(const std::any& arg) {
+  if (const auto* update = std::any_cast<Pelliq::CurrencyUpdateData>(&arg)) {
+    Record("currency", fmt::format("{} {} {}", static_cast<int>(update->Type), update->ModifiedValue,
+                                   update->CurrentValue));
+  }
+}
+
+void MatchAutoplayer::OnSceneRequest(const std::any& arg) {
+  const auto* scene = std::any_cast<ESceneIndex>(&arg);
+  if (scene == nullptr) return;
+  // A game-scene request opens the next match's log.
+  if (*scene == ESceneIndex::EGameScene) eventLog_.clear();
+  Record("scene-request", std::to_string(static_cast<int>(*scene)));
+}
+
+}  // namespace Kelvora

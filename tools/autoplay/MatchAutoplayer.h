@@ -1,0 +1,92 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/InputScript.h"
+#include "tools/autoplay/ScriptedPlayer.h"
+
+class GameplayManager;
+
+namespace Kelvora {
+
+// Plays whole matches by touch, the way a player would, for the headless runner and the window
+// checks. From the menu it presses PLAY; in every build phase it drags hand shapes onto free cells
+// of the player's ship, buys the cheapest lock panel it can afford and presses READY; in every
+// battle, after a short wait drawn from the seeded random source, it ends the battle with the
+// developer keys (keypad plus destroys the opponent's mothership, keypad minus the player's);
+// at the end of a match it presses the result panel's MENU button, or asks the world to quit
+// once the last match is over.
+//
+// It reports each round's result and each match's final score as lines of text, the last with a
+// hash of the match's event log: every bus event of the match with the frame it came in. The same
+// seed gives the same lines.
+class MatchAutoplayer : public ScriptedPlayer {
+ public:
+  int matches = 1;
+  bool quitWhenDone = true;
+  // Where the lines go; stdout when empty.
+  std::function<void(const std::string&)> output;
+  // Frames left for a move to settle after its last touch.
+  int settleFrames = 8;
+  // Moves at most in one build phase before READY is pressed.
+  int maxMovesPerBuild = 12;
+  // Game seconds the result card stays up before MENU is pressed (or the world asked to quit).
+  float resultHoldSeconds = 1.5f;
+  // Frames before a press that did not take is tried again.
+  int retryFrames = 90;
+
+  int matchesPlayed() const { return matchesPlayed_; }
+  bool finished() const override { return matchesPlayed_ >= matches; }
+  std::string Progress() const override;
+  // The current (or last) match's event log, one event a line.
+  const std::string& eventLog() const { return eventLog_; }
+
+  // FNV-1a over `text`.
+  static std::uint64_t Hash(const std::string& text);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void InMenu();
+  void InMatch(GameplayManager& match);
+  void Build(GameplayManager& match);
+  bool PlaceShape(GameplayManager& match);
+  bool BuyLockPanel(GameplayManager& match);
+  void Battle(GameplayManager& match);
+  void ReportRounds(const GameplayManager& match);
+  void FinishMatch(const GameplayManager& match);
+  // Taps the centre of the active button called `name` in any loaded scene; false when there is none.
+  bool TapButton(const std::string& name);
+  void Say(const std::string& line);
+  void Settle();
+
+  void Record(const char* event, const std::string& detail);
+  void OnPhase(const std::any& arg);
+  void OnRoundEnded(const std::any& arg);
+  void OnGameOver(const std::any& arg);
+  void OnCurrency(const std::any& arg);
+  void OnSceneRequest(const std::any& arg);
+
+  std::unique_ptr<engine::InputScript> input_;
+  int busyUntil_ = 0;
+  int matchesPlayed_ = 0;
+  bool inMatch_ = false;
+  int scoredPlayer_ = 0;
+  int scoredEnemy_ = 0;
+  int buildRound_ = 0;
+  int movesThisBuild_ = 0;
+  int battleRound_ = 0;
+  float battleEndsAt_ = 0.0f;
+  bool destroyEnemy_ = true;
+  bool matchFinished_ = false;
+  float resultShownAt_ = 0.0f;
+  std::string eventLog_;
+};
+
+}  // namespace Kelvora
