@@ -11,8 +11,8 @@ root=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"}
 doc="$root/docs/architecture.md"
 [[ -f $doc ]] || { echo "check-layers: $doc is missing" >&2; exit 2; }
 
-# The layer table is the fenced block that starts with ```layers: one "name folder..." per line,
-# lowest layer first.
+# The layer table is the fenced block that starts with ```layers: one "name entry..." per line,
+# lowest layer first, an entry being a folder or a file pair without its extension.
 layers=$(awk '/^```layers/{inside=1; next} /^```/{inside=0} inside && NF' "$doc")
 [[ -n $layers ]] || { echo "check-layers: no \`\`\`layers block in $doc" >&2; exit 2; }
 
@@ -30,11 +30,12 @@ awk -v table="$layers" '
     }
     failures = 0
   }
-  # The layer of a path under game/: the longest declared folder that holds it.
+  # The layer of a path under game/: the longest declared entry that holds it, a folder or one
+  # file pair named without its extension.
   function layer_of(path,    best, f) {
     best = ""
     for (f in folder)
-      if (index(path, f "/") == 1 && length(f) > length(best)) best = f
+      if ((index(path, f "/") == 1 || index(path, f ".") == 1) && length(f) > length(best)) best = f
     return best == "" ? "" : folder[best]
   }
   function fail(where, message) { print where ": " message; ++failures }

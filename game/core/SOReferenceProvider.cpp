@@ -5,8 +5,6 @@
 #include "engine/core/SafeNumbers.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
-#include "game/build/ShapesDBSO.h"
-#include "game/meta/TalentsDB.h"
 #include "game/core/NameReader.h"
 #include "game/save/GameDataManager.h"
 
@@ -46,8 +44,8 @@ void SOReferenceProvider::Init() {
     engine::Log::Error("SOReferenceProvider: no name reader assigned");
     fakeNames_.clear();
   }
-  if (Drovane::ShapesDBSO* shapes = ShapesDB()) shapes->Init();
-  if (Drovane::TalentsDB* talents = TalentsDB()) talents->Init();
+  catalogues_.ShapesDB.Prepare();
+  catalogues_.TalentsDB.Prepare();
   SaveSystem::UserDataBlob& playerData = Pelliq::GameDataManager::GetInstance().PlayerData();
   if (playerData.TargetXP == 0) playerData.TargetXP = GetPlayerTargetXP(-1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,14 +43,43 @@ struct SOReferenceSettings {
   DerivativeValue PlayerXP;
 };
 
+// One catalogue the registry hands out. Filling the slot also remembers how to prepare the
+// catalogue at the registry's loading step (its `Init`, where it has one), so the registry runs
+// it without knowing the catalogue's type.
+template <class T>
+class CatalogueSlot {
+ public:
+  CatalogueSlot() = default;
+  CatalogueSlot(std::shared_ptr<T> catalogue)  // NOLINT: a catalogue fills its slot implicitly
+      : catalogue_(std::move(catalogue)) {
+    if constexpr (requires(T& c) { c.Init(); }) {
+      if (catalogue_) prepare_ = [c = catalogue_.get()] { c->Init(); };
+    }
+  }
+
+  T* get() const { return catalogue_.get(); }
+  T* operator->() const { return catalogue_.get(); }
+  explicit operator bool() const { return catalogue_ != nullptr; }
+  friend bool operator==(const CatalogueSlot& slot, std::nullptr_t) { return slot.catalogue_ == nullptr; }
+
+  // Brings the catalogue up to date with the loaded player record; nothing for an empty slot.
+  void Prepare() const {
+    if (prepare_) prepare_();
+  }
+
+ private:
+  std::shared_ptr<T> catalogue_;
+  std::function<void()> prepare_;
+};
+
 // The catalogues the registry hands out; each is filled in as its loader is added.
 struct SOReferenceCatalogues {
-  std::shared_ptr<Drovane::PlayerRecordsDB> PlayRecordsDB;
-  std::shared_ptr<Drovane::DroneDB> DronesDB;
-  std::shared_ptr<Drovane::ShapesDBSO> ShapesDB;
-  std::shared_ptr<Drovane::ProgressionDBSO> ProgressionDB;
-  std::shared_ptr<Drovane::RewardsDB> RewardsData;
-  std::shared_ptr<Drovane::TalentsDB> TalentsDB;
+  CatalogueSlot<Drovane::PlayerRecordsDB> PlayRecordsDB;
+  CatalogueSlot<Drovane::DroneDB> DronesDB;
+  CatalogueSlot<Drovane::ShapesDBSO> ShapesDB;
+  CatalogueSlot<Drovane::ProgressionDBSO> ProgressionDB;
+  CatalogueSlot<Drovane::RewardsDB> RewardsData;
+  CatalogueSlot<Drovane::TalentsDB> TalentsDB;
 };
 
 // The one place where global tuning values and catalogues are found. Lives in the init scene,

@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/UiTransition.h"
 #include "game/build/ShapeManager.h"
-#include "game/combat/DroneShip.h"
+#include "game/match/RegisteredDrone.h"
 #include "game/core/EventController.h"
 #include "game/core/FeedbackHelper.h"
 #include "game/core/SOReferenceProvider.h"
@@ -127,29 +127,29 @@ void GameplayManager::Update() {
 
 void GameplayManager::TickDrones() {
   // A drone may spawn or remove drones while it is ticked; those changes wait for the next frame.
-  const std::vector<engine::Ref<DroneShip>> ticked = drones_;
+  const std::vector<engine::Ref<RegisteredDrone>> ticked = drones_;
   const float step = time().deltaTime();
-  for (const engine::Ref<DroneShip>& entry : ticked) {
-    if (DroneShip* drone = entry.get()) drone->CustomUpdate(step);
+  for (const engine::Ref<RegisteredDrone>& entry : ticked) {
+    if (RegisteredDrone* drone = entry.get()) drone->CustomUpdate(step);
   }
 }
 
-void GameplayManager::RegisterDrone(DroneShip* drone) {
+void GameplayManager::RegisterDrone(RegisteredDrone* drone) {
   drones_.emplace_back(drone);
 }
 
-void GameplayManager::DeregisterDrone(DroneShip* drone) {
+void GameplayManager::DeregisterDrone(RegisteredDrone* drone) {
   const auto found =
       std::find_if(drones_.begin(), drones_.end(),
-                   [drone](const engine::Ref<DroneShip>& entry) { return entry.get() == drone; });
+                   [drone](const engine::Ref<RegisteredDrone>& entry) { return entry.get() == drone; });
   if (found != drones_.end()) drones_.erase(found);
 }
 
 void GameplayManager::DestroyDrones() {
-  const std::vector<engine::Ref<DroneShip>> destroyed = std::move(drones_);
+  const std::vector<engine::Ref<RegisteredDrone>> destroyed = std::move(drones_);
   drones_.clear();
-  for (const engine::Ref<DroneShip>& entry : destroyed) {
-    if (DroneShip* drone = entry.get()) engine::Destroy(drone->gameObject());
+  for (const engine::Ref<RegisteredDrone>& entry : destroyed) {
+    if (RegisteredDrone* drone = entry.get()) engine::Destroy(drone->gameObject());
   }
 }
 

@@ -24,7 +24,7 @@ class ShapeManager;
 namespace Kelvora::Drovane {
 class ProgressionDBSO;
 namespace Gameplay {
-class DroneShip;
+class RegisteredDrone;
 class SpaceShip;
 }  // namespace Gameplay
 }  // namespace Kelvora::Drovane
@@ -40,7 +40,7 @@ class SpaceShip;
 // ship and the other side through the static look-ups.
 class GameplayManager : public engine::Component {
  public:
-  using DroneShip = Kelvora::Drovane::Gameplay::DroneShip;
+  using RegisteredDrone = Kelvora::Drovane::Gameplay::RegisteredDrone;
   using SpaceShip = Kelvora::Drovane::Gameplay::SpaceShip;
 
   static GameplayManager* Instance();
@@ -122,12 +122,12 @@ class GameplayManager : public engine::Component {
   const std::string& BotName() const { return botName_; }
   // The live drones of both sides, in registration order. Entries of drones destroyed without
   // deregistering read as empty until the next clean-up.
-  const std::vector<engine::Ref<DroneShip>>& Drones() const { return drones_; }
+  const std::vector<engine::Ref<RegisteredDrone>>& Drones() const { return drones_; }
 
   // Appends, even a drone that is registered already (it is then ticked once per entry).
-  void RegisterDrone(DroneShip* drone);
+  void RegisterDrone(RegisteredDrone* drone);
   // Removes the first entry of `drone`, if there is one.
-  void DeregisterDrone(DroneShip* drone);
+  void DeregisterDrone(RegisteredDrone* drone);
   // Destroys the object of every registered drone that still exists and empties the registry.
   // Runs at every build start and when the match returns to the menu.
   void DestroyDrones();
@@ -195,7 +195,7 @@ class GameplayManager : public engine::Component {
   float hpBeforeBattle_enemy_ = 0.0f;
   std::vector<UI_Scorepoint*> scorePoints_player_;
   std::vector<UI_Scorepoint*> scorePoints_enemy_;
-  std::vector<engine::Ref<DroneShip>> drones_;
+  std::vector<engine::Ref<RegisteredDrone>> drones_;
   std::string botName_;
   const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;
 

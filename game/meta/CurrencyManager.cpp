@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "game/core/EventController.h"
 #include "game/save/GameDataManager.h"
-#include "game/scenes/Scenes.h"
 
 namespace Kelvora::Pelliq {
 namespace {
