@@ -79,11 +79,10 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches) {
   Kelvora::RegisterToolScenes(world.scenes());
   if (script) {
     // Without a frame limit a headless run ends once the script has reported.
-    Kelvora::SandboxOptions options;
-    options.scripted = true;
-    options.quitWhenScriptEnds = headless && frames < 0;
-    world.scenes().RegisterScene(Kelvora::kSandboxSceneIndex, "SandboxScene",
-                                 Kelvora::SandboxSceneBuilder(options));
+    Kelvora::SandboxOptions sandboxOptions;
+    sandboxOptions.scripted = true;
+    sandboxOptions.quitWhenScriptEnds = headless && frames < 0;
+    world.scenes().RegisterScene(Kelvora::kSandboxSceneIndex, "SandboxScene", Kelvora::SandboxSceneBuilder(sandboxOptions));
   }
   if (matches > 0) {
     world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",

@@ -52,13 +52,13 @@ bool SegmentMeetsBox(b2Vec2 p1, b2Vec2 p2, float maxFraction, const b2AABB& box)
 
 }  // namespace
 
-std::vector<Collider2D*> PhysicsWorld::Impl::PointHits(b2Vec2 point, LayerMask mask, bool triggers,
+std::vector<Collider2D*> PhysicsWorld::Impl::PointHits(b2Vec2 point, LayerMask mask, bool includeTriggers,
                                                        int maxResults) {
   std::vector<Found> found;
   b2AABB box;
   box.lowerBound = point - b2Vec2(b2_epsilon, b2_epsilon);
   box.upperBound = point + b2Vec2(b2_epsilon, b2_epsilon);
-  ForEachCandidate(box, mask, triggers, [&](std::uint32_t slot) {
+  ForEachCandidate(box, mask, includeTriggers, [&](std::uint32_t slot) {
     const ColliderRecord& record = colliders[slot];
     if (record.shape.Contains(PoseOf(record), point)) found.push_back({record.serial, record.collider});
   });
@@ -66,10 +66,10 @@ std::vector<Collider2D*> PhysicsWorld::Impl::PointHits(b2Vec2 point, LayerMask m
 }
 
 std::vector<Collider2D*> PhysicsWorld::Impl::ShapeHits(const PhysicsShape& shape, const b2Transform& xf,
-                                                       LayerMask mask, bool triggers, int maxResults,
+                                                       LayerMask mask, bool includeTriggers, int maxResults,
                                                        const GameObject* skip) {
   std::vector<Found> found;
-  ForEachCandidate(shape.Bounds(xf), mask, triggers, [&](std::uint32_t slot) {
+  ForEachCandidate(shape.Bounds(xf), mask, includeTriggers, [&](std::uint32_t slot) {
     const ColliderRecord& record = colliders[slot];
     if (record.object == skip) return;
     if (ShapesOverlap(shape, xf, record.shape, PoseOf(record)))

@@ -189,9 +189,9 @@ struct PhysicsWorld::Impl {
   const b2Transform& PoseOf(const ColliderRecord& record) const { return bodies[record.body].xf; }
   template <class Visit>
   void ForEachCandidate(const b2AABB& box, LayerMask mask, bool triggers, Visit visit);
-  std::vector<Collider2D*> PointHits(b2Vec2 point, LayerMask mask, bool triggers, int maxResults);
+  std::vector<Collider2D*> PointHits(b2Vec2 point, LayerMask mask, bool includeTriggers, int maxResults);
   std::vector<Collider2D*> ShapeHits(const PhysicsShape& shape, const b2Transform& xf, LayerMask mask,
-                                     bool triggers, int maxResults, const GameObject* skip);
+                                     bool includeTriggers, int maxResults, const GameObject* skip);
 };
 
 // Calls `visit(slot)` for every collider in `mask` whose bounds meet `box`: solid ones from

@@ -10,8 +10,8 @@ namespace engine {
 class ScreenRect final : public Drawable {
  public:
   ScreenRect() = default;
-  ScreenRect(float x, float y, float width, float height, Color color, int order = 0)
-      : x(x), y(y), width(width), height(height), color(color) {
+  ScreenRect(float left, float top, float w, float h, Color fill, int order = 0)
+      : x(left), y(top), width(w), height(h), color(fill) {
     sortingOrder = order;
   }
 

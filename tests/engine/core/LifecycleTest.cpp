@@ -266,7 +266,7 @@ namespace {
 
 // A subsystem that adds another one the first time it runs, as pools and tweens do on first use.
 struct Spawning : engine::Subsystem {
-  explicit Spawning(bool spawns) : spawns(spawns) {}
+  explicit Spawning(bool spawnsOnFirstRun) : spawns(spawnsOnFirstRun) {}
   bool spawns;
   int fixedSteps = 0;
   void FixedStep(engine::World& world, float) override {

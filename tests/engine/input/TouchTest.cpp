@@ -35,7 +35,8 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 
 // Records every finger event of a world's touch input.
 struct Recorder {
-  explicit Recorder(kelvora_test::TestWorld& test) : test(test), touch(*test.world().GetSubsystem<Touch>()) {
+  explicit Recorder(kelvora_test::TestWorld& recorded)
+      : test(recorded), touch(*recorded.world().GetSubsystem<Touch>()) {
     auto record = [this](char phase) {
       return [this, phase](const Finger& finger) {
         seen.push_back(Seen{phase, finger.index, finger.screenPosition, finger.canvasPosition,

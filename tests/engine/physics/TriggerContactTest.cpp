@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"DynamicDynamic", Motion::Dynamic, false, Motion::Dynamic, true, true},
         PairCase{"DynamicKinematic", Motion::Dynamic, true, Motion::Kinematic, false, true},
         PairCase{"TwoSolidsDoNotReport", Motion::Kinematic, false, Motion::StaticMovedByCode, false, false}),
-    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PairCase>& pairCase) { return std::string(pairCase.param.name); });
 
 // Switching a collider off ends its pairs without a call; switching it on again starts a new
 // overlap with an enter.

@@ -197,7 +197,7 @@ TEST(SpriteAtlas, PaintsWhiteShapesWithSmoothEdges) {
   const engine::Image* page = renderer.textureImage(circle.texture);
   const int row = static_cast<int>(circle.source.y + circle.source.height / 2);
   int partial = 0;
-  for (int x = 0; x < circle.source.width / 2; ++x) {
+  for (int x = 0; static_cast<float>(x) < circle.source.width / 2; ++x) {
     const int alpha = page->At(static_cast<int>(circle.source.x) + x, row)[3];
     if (alpha > 0 && alpha < 255) ++partial;
   }
