@@ -3,7 +3,9 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
+#include <ranges>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -23,7 +25,9 @@ class Object {
 };
 
 // A weak reference to a scene object or component. It reads as empty once its target has been
-// destroyed; holding one never keeps the target alive.
+// destroyed; holding one never keeps the target alive. Whatever one object keeps of another
+// (a field or a list) is held this way, never as a plain pointer, so a target that goes in the
+// middle of a frame, by whatever path, reads as gone instead of dangling.
 template <class T>
 class Ref {
  public:
@@ -65,5 +69,18 @@ template <class To, class From>
 Ref<To> RefCast(const Ref<From>& from) {
   return Ref<To>(dynamic_cast<To*>(from.get()));
 }
+
+// The targets of a list of references that are still there, in list order:
+//   for (Component* part : engine::Live(parts_)) ...
+// The view reads the list as it stands while it is walked and keeps no copy, so the walk must
+// not add to or remove from the list.
+template <class T>
+auto Live(const std::vector<Ref<T>>& refs) {
+  return refs | std::views::transform(&Ref<T>::get) |
+         std::views::filter([](T* target) { return target != nullptr; });
+}
+// A temporary list would be gone before the walk.
+template <class T>
+void Live(const std::vector<Ref<T>>&&) = delete;
 
 }  // namespace engine

@@ -28,10 +28,10 @@ void CellsUnlocker::Start() {
     const engine::LayerMask mask =
         registry != nullptr ? registry->GridCellLayer() : engine::PhysicsWorld::kAllLayers;
     for (engine::Collider2D* collider : physics->OverlapCollider(*cellsCollider, mask, kMaxCells)) {
-      if (Cell* cell = collider->gameObject().GetComponent<Cell>()) cells_.push_back(cell);
+      if (Cell* cell = collider->gameObject().GetComponent<Cell>()) cells_.emplace_back(cell);
     }
   }
-  for (Cell* cell : cells_) cell->LockCell();
+  for (Cell* cell : engine::Live(cells_)) cell->LockCell();
   if (engine::ui::Text* label = costText.get())
     label->text = fmt::format("${}", Kelvora::Utilities::FormatNumber(Cost));
 }
@@ -81,7 +81,7 @@ void CellsUnlocker::TryUnlockCell() {
 }
 
 void CellsUnlocker::Unlock() {
-  for (Cell* cell : cells_) cell->UnlockCell();
+  for (Cell* cell : engine::Live(cells_)) cell->UnlockCell();
   // Bought once: the panel and its collider go away.
   gameObject().SetActive(false);
 }

@@ -26,7 +26,7 @@ class CellsUnlocker : public engine::Component {
   engine::Ref<Kelvora::Drovane::Gameplay::SpaceShip> shipAttachedTo;
 
   // The cells it locks, found when it starts.
-  const std::vector<Cell*>& cells() const { return cells_; }
+  const std::vector<engine::Ref<Cell>>& cells() const { return cells_; }
 
   // The player's tap: buys the cells if the coins reach the price.
   void TryUnlockCell();
@@ -40,6 +40,6 @@ class CellsUnlocker : public engine::Component {
   void Unlock();
   void ShowPrice(bool shown);
 
-  std::vector<Cell*> cells_;
+  std::vector<engine::Ref<Cell>> cells_;
   bool purchased_ = false;
 };

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/build/grid/Cell.h"
 #include "game/build/ShapesDBSO.h"
+#include "game/build/grid/Cell.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/ship/SpaceShip.h"
@@ -57,7 +57,7 @@ void Shape::Awake() {
   for (std::size_t i = 0; i < container->childCount(); ++i) {
     if (auto* square = container->GetChild(i).GetComponent<ShapeCollider>()) {
       square->SetShape(this);
-      shapeCells_.push_back(square);
+      shapeCells_.emplace_back(square);
     }
   }
 }
@@ -84,12 +84,12 @@ bool Shape::CanPlaceShape(std::vector<Cell*>& overlappingCells) const {
   const auto* registry = Registry();
   const engine::LayerMask mask = registry != nullptr ? registry->GridCellLayer() : engine::LayerMask{};
   const int maxLevel = MaxMergeLevel();
-  for (const ShapeCollider* square : shapeCells_) {
+  for (const ShapeCollider* square : engine::Live(shapeCells_)) {
     engine::Collider2D* hit = Probe(*square, mask);
     Cell* cell = hit != nullptr ? hit->gameObject().GetComponent<Cell>() : nullptr;
     bool fits = cell != nullptr && cell->Faction() == faction_ && !cell->IsLocked();
-    if (fits && cell->IsOccupied() && cell->OccupiedShape() != this) {
-      const Shape* other = cell->OccupiedShape();
+    const Shape* other = cell != nullptr ? cell->OccupiedShape() : nullptr;
+    if (fits && other != nullptr && other != this) {
       fits = other->ShapeID() == shapeID_ && other->Level() == level_ && level_ != maxLevel &&
              other->Level() != maxLevel;
     }
@@ -125,7 +125,7 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
   coords_ = {first->Row(), first->Column()};
   for (Cell* cell : cells) {
     cell->SetOccupiedShape(this);
-    occupiedCells_.push_back(cell);
+    occupiedCells_.emplace_back(cell);
   }
   ship_ = ship;
   if (ship != nullptr && ship->ModulesContainer() != nullptr) {
@@ -145,8 +145,9 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
 }
 
 void Shape::MoveFirstSquareTo(engine::Vec3 point) {
-  if (shapeCells_.empty()) return;
-  const engine::Vec3 square = shapeCells_.front()->transform().position();
+  auto squares = engine::Live(shapeCells_);
+  if (squares.empty()) return;
+  const engine::Vec3 square = squares.front()->transform().position();
   engine::Vec3 position = transform().position();
   position.x += point.x - square.x;
   position.y += point.y - square.y;
@@ -169,7 +170,7 @@ void Shape::RemoveShape() {
     module->SetShip(nullptr);
     if (SpaceShip* ship = ship_.get()) ship->DeregisterModule(module);
   }
-  for (Cell* cell : occupiedCells_) cell->RemoveOccupiedShape();
+  for (Cell* cell : engine::Live(occupiedCells_)) cell->RemoveOccupiedShape();
   occupiedCells_.clear();
 }
 
@@ -177,7 +178,7 @@ bool Shape::CanRecycle() const {
   if (!isPlaced_) return false;
   const auto* registry = Registry();
   const engine::LayerMask mask = registry != nullptr ? registry->RecyclerLayer() : engine::LayerMask{};
-  for (const ShapeCollider* square : shapeCells_) {
+  for (const ShapeCollider* square : engine::Live(shapeCells_)) {
     if (Probe(*square, mask) != nullptr) return true;
   }
   return false;

@@ -74,8 +74,10 @@ class Shape : public engine::Component {
   int Level() const { return level_; }
   bool IsPlaced() const { return isPlaced_; }
   SpaceShip* Ship() const { return ship_.get(); }
-  const std::vector<Cell*>& OccupiedCells() const { return occupiedCells_; }
-  const std::vector<ShapeCollider*>& shapeCells() const { return shapeCells_; }
+  const std::vector<engine::Ref<Cell>>& OccupiedCells() const { return occupiedCells_; }
+  // The squares, in the order of the container's children; the first one still there is the
+  // one placement aligns on.
+  const std::vector<engine::Ref<ShapeCollider>>& shapeCells() const { return shapeCells_; }
 
   // Sets up a fresh copy for a side.
   void Init(Kelvora::FactionType faction, int level);
@@ -114,7 +116,7 @@ class Shape : public engine::Component {
   Kelvora::FactionType faction_ = Kelvora::FactionType::Player;
   bool isPlaced_ = false;
   std::pair<int, int> coords_{0, 0};
-  std::vector<ShapeCollider*> shapeCells_;
-  std::vector<Cell*> occupiedCells_;
+  std::vector<engine::Ref<ShapeCollider>> shapeCells_;
+  std::vector<engine::Ref<Cell>> occupiedCells_;
   engine::Ref<SpaceShip> ship_;
 };

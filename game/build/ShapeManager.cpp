@@ -42,7 +42,7 @@ void ShapeManager::Init() {
   ShapesCount_ = registry != nullptr ? registry->ShapesCount() : 0;
   // A second set-up starts over: the old hand goes with its slots.
   ClearExisingShapes();
-  for (engine::GameObject* holder : shapeHolders_) engine::Destroy(*holder);
+  for (engine::GameObject* holder : engine::Live(shapeHolders_)) engine::Destroy(*holder);
   shapeHolders_.clear();
   if (engine::GameObject* container = Contianer.get()) {
     for (int i = 0; i < ShapesCount_; ++i) {
@@ -52,7 +52,7 @@ void ShapeManager::Init() {
       slot.SetName(fmt::format("Slot {}", i));
       const float x = OffsetX * static_cast<float>(i) - OffsetX * static_cast<float>(ShapesCount_ - 1) * 0.5f;
       slot.transform().SetLocalPosition({x, 0.0f, 0.0f});
-      shapeHolders_.push_back(&slot);
+      shapeHolders_.emplace_back(slot);
     }
   }
   placedShapeIDs_.clear();
@@ -92,7 +92,7 @@ void ShapeManager::BuildDrawPile() {
 }
 
 void ShapeManager::ClearExisingShapes() {
-  for (Shape* shape : shapes_) engine::Destroy(shape->gameObject());
+  for (Shape* shape : engine::Live(shapes_)) engine::Destroy(shape->gameObject());
   shapes_.clear();
 }
 
@@ -103,12 +103,12 @@ void ShapeManager::SpawnNewShapes() {
     return;
   }
   const float spawnScale = Registry() != nullptr ? Registry()->ShapeSpawnScale() : 1.0f;
-  for (engine::GameObject* slot : shapeHolders_) {
+  for (engine::GameObject* slot : engine::Live(shapeHolders_)) {
     const ShapeTemplate* next = randomShapeCollection_[static_cast<std::size_t>(spawnIndex_)];
     Shape& shape = next->prefab.Instantiate(slot->transform());
     shape.transform().SetLocalPosition({});
     shape.Init(Kelvora::FactionType::Player, 1);
-    shapes_.push_back(&shape);
+    shapes_.emplace_back(shape);
     if (engine::GameObject* visuals = shape.VisualContainer())
       visuals->transform().SetLocalScale(Uniform(spawnScale));
     if (++spawnIndex_ >= static_cast<int>(randomShapeCollection_.size())) {
@@ -282,7 +282,7 @@ void ShapeManager::HandlePhaseChanged(const std::any& arg) {
 }
 
 void ShapeManager::RequestMergingTutorial() {
-  for (const Shape* shape : shapes_) {
+  for (const Shape* shape : engine::Live(shapes_)) {
     if (std::find(placedShapeIDs_.begin(), placedShapeIDs_.end(), shape->ShapeID()) !=
         placedShapeIDs_.end()) {
       EventController::TriggerEvent(EventID::EVENT_REQUEST_FTUE_PANEL,

@@ -50,8 +50,9 @@ class ShapeManager : public engine::Component {
   // The reroll control: a new hand for coins, dearer each time.
   void RerollShapes();
 
-  const std::vector<Shape*>& shapes() const { return shapes_; }
-  const std::vector<engine::GameObject*>& shapeHolders() const { return shapeHolders_; }
+  // The hand in slot order; a shape placed from it leaves it, one destroyed reads as empty.
+  const std::vector<engine::Ref<Shape>>& shapes() const { return shapes_; }
+  const std::vector<engine::Ref<engine::GameObject>>& shapeHolders() const { return shapeHolders_; }
   const std::vector<const Kelvora::Drovane::ShapeTemplate*>& drawPile() const {
     return randomShapeCollection_;
   }
@@ -81,8 +82,8 @@ class ShapeManager : public engine::Component {
   bool WorldPoint(engine::Vec2 screen, engine::Vec2& world) const;
 
   int ShapesCount_ = 0;
-  std::vector<engine::GameObject*> shapeHolders_;
-  std::vector<Shape*> shapes_;
+  std::vector<engine::Ref<engine::GameObject>> shapeHolders_;
+  std::vector<engine::Ref<Shape>> shapes_;
   const Kelvora::Drovane::ShapesDBSO* shapesDB_ = nullptr;
   std::vector<const Kelvora::Drovane::ShapeTemplate*> randomShapeCollection_;
   int spawnIndex_ = 0;

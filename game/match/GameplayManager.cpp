@@ -414,22 +414,23 @@ bool GameplayManager::MatchEndRuleMet() const {
 
 void GameplayManager::EnsureScoreMarkers(std::size_t perSide) {
   if (!scorePointTemplate) return;
-  const auto fill = [&](const engine::Ref<engine::GameObject>& parent, std::vector<UI_Scorepoint*>& markers) {
+  const auto fill = [&](const engine::Ref<engine::GameObject>& parent,
+                        std::vector<engine::Ref<UI_Scorepoint>>& markers) {
     engine::GameObject* under = parent.get();
     if (under == nullptr) return;
     while (markers.size() < perSide) {
       UI_Scorepoint& marker = scorePointTemplate->Instantiate(under->transform());
       marker.Init();
-      markers.push_back(&marker);
+      markers.emplace_back(marker);
     }
   };
   fill(scoreParent_player, scorePoints_player_);
   fill(scoreParent_enemy, scorePoints_enemy_);
 }
 
-void GameplayManager::FillMarker(const std::vector<UI_Scorepoint*>& markers, int index) {
-  if (index >= 0 && static_cast<std::size_t>(index) < markers.size())
-    markers[static_cast<std::size_t>(index)]->Score();
+void GameplayManager::FillMarker(const std::vector<engine::Ref<UI_Scorepoint>>& markers, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= markers.size()) return;
+  if (UI_Scorepoint* marker = markers[static_cast<std::size_t>(index)].get()) marker->Score();
 }
 
 void GameplayManager::TriggerGameOver() {

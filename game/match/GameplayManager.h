@@ -117,8 +117,10 @@ class GameplayManager : public engine::Component {
   int EnemyHPBarIndex() const { return enemyHPBArIndex_; }
   float HpBeforeBattlePlayer() const { return hpBeforeBattle_player_; }
   float HpBeforeBattleEnemy() const { return hpBeforeBattle_enemy_; }
-  const std::vector<UI_Scorepoint*>& ScorePointsPlayer() const { return scorePoints_player_; }
-  const std::vector<UI_Scorepoint*>& ScorePointsEnemy() const { return scorePoints_enemy_; }
+  // One marker per round a side can win, filled in score order; a marker destroyed during the
+  // match keeps its place as an empty entry and is skipped when its round is scored.
+  const std::vector<engine::Ref<UI_Scorepoint>>& ScorePointsPlayer() const { return scorePoints_player_; }
+  const std::vector<engine::Ref<UI_Scorepoint>>& ScorePointsEnemy() const { return scorePoints_enemy_; }
   const std::string& BotName() const { return botName_; }
   // The live drones of both sides, in registration order. Entries of drones destroyed without
   // deregistering read as empty until the next clean-up.
@@ -166,7 +168,7 @@ class GameplayManager : public engine::Component {
   void AnnounceRoundResult(const Kelvora::DerivativeValue& reward, const std::string& message);
   bool MatchEndRuleMet() const;
   void EnsureScoreMarkers(std::size_t perSide);
-  static void FillMarker(const std::vector<UI_Scorepoint*>& markers, int index);
+  static void FillMarker(const std::vector<engine::Ref<UI_Scorepoint>>& markers, int index);
   void TriggerGameOver();
   // The health stage after a destruction, and the multiplier its battle starts with.
   float AdvanceHealthStage(int& stage) const;
@@ -193,8 +195,8 @@ class GameplayManager : public engine::Component {
   int enemyHPBArIndex_ = 0;
   float hpBeforeBattle_player_ = 0.0f;
   float hpBeforeBattle_enemy_ = 0.0f;
-  std::vector<UI_Scorepoint*> scorePoints_player_;
-  std::vector<UI_Scorepoint*> scorePoints_enemy_;
+  std::vector<engine::Ref<UI_Scorepoint>> scorePoints_player_;
+  std::vector<engine::Ref<UI_Scorepoint>> scorePoints_enemy_;
   std::vector<engine::Ref<RegisteredDrone>> drones_;
   std::string botName_;
   const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;

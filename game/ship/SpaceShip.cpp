@@ -57,8 +57,8 @@ void SpaceShip::Awake() {
 
 void SpaceShip::Init() {
   modules_.clear();
-  gridCells_ = gridGenerator ? gridGenerator->cells() : std::vector<Cell*>{};
-  for (Cell* cell : gridCells_) cell->SetFaction(faction);
+  gridCells_ = gridGenerator ? gridGenerator->cells() : std::vector<engine::Ref<Cell>>{};
+  for (Cell* cell : engine::Live(gridCells_)) cell->SetFaction(faction);
   if (ShipHealthHandler* health = healthHandler.get()) {
     health->SetMaxHealth(MaxHP.GetValueByLevel(1, true));
     health->Init(faction, HealthTalentFactor(faction));
@@ -88,8 +88,9 @@ void SpaceShip::Update() {
 }
 
 void SpaceShip::RegisterModule(BaseModule* module) {
-  modules_.push_back(module);
-  if (auto* warden = dynamic_cast<Module_Warden*>(module)) productionMultipliers.push_back(warden);
+  DropGoneModules();
+  modules_.emplace_back(module);
+  if (auto* warden = dynamic_cast<Module_Warden*>(module)) productionMultipliers.emplace_back(warden);
   OnShapeChanged.Invoke(module, ShapeChangeType::PLACED);
 }
 
@@ -98,6 +99,7 @@ void SpaceShip::RegisterModuleLevelUp(BaseModule* module) {
 }
 
 void SpaceShip::DeregisterModule(BaseModule* module) {
+  DropGoneModules();
   if (auto it = std::find(modules_.begin(), modules_.end(), module); it != modules_.end()) modules_.erase(it);
   if (auto* warden = dynamic_cast<Module_Warden*>(module)) {
     auto it = std::find(productionMultipliers.begin(), productionMultipliers.end(), warden);
@@ -107,17 +109,24 @@ void SpaceShip::DeregisterModule(BaseModule* module) {
 }
 
 void SpaceShip::ActivateModules() {
-  for (BaseModule* module : modules_) module->Activate();
+  for (BaseModule* module : engine::Live(modules_)) module->Activate();
 }
 
 void SpaceShip::DeactivateModules() {
-  for (BaseModule* module : modules_) module->Deactivate();
+  for (BaseModule* module : engine::Live(modules_)) module->Deactivate();
+}
+
+void SpaceShip::DropGoneModules() {
+  std::erase_if(modules_, [](const engine::Ref<BaseModule>& module) { return !module; });
+  std::erase_if(productionMultipliers, [](const engine::Ref<Module_Warden>& warden) { return !warden; });
 }
 
 void SpaceShip::UpdateModules() {
   const float step = time().deltaTime() * tickScale_;
   // A module's work may place or remove others; walk by index over the list as it stands.
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->TickTime(step);
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    if (BaseModule* module = modules_[i].get()) module->TickTime(step);
+  }
 }
 
 void SpaceShip::HandleGameOver(const std::any&) {
@@ -135,7 +144,7 @@ void SpaceShip::HandleGameplayPhaseChanged(const std::any& arg) {
 
 void SpaceShip::CalculateProductionScale() {
   float scale = 1.0f;
-  for (Module_Warden* warden : productionMultipliers)
+  for (Module_Warden* warden : engine::Live(productionMultipliers))
     scale += warden->GetProductionMultiplier(warden->Level()) - 1.0f;
   tickScale_ = scale;
 }
@@ -144,7 +153,7 @@ void SpaceShip::CalculateStats() {
   damageMultiplier_ = moveSpeedMultiplier_ = fireRateMultiplier_ = 1.0f;
   ShipHealthHandler* health = healthHandler.get();
   if (health != nullptr) health->ResetShield();
-  for (BaseModule* module : modules_) {
+  for (BaseModule* module : engine::Live(modules_)) {
     if (auto* modifier = dynamic_cast<Module_StatModifier*>(module)) {
       const float bonus = modifier->GetValue(false);
       switch (modifier->Type()) {

@@ -22,6 +22,10 @@ class Module_Warden;
 // One side's mothership: its grid, its health, the modules placed on it, and the production
 // scale and drone stat multipliers it gathers from them when a battle starts. During a battle it
 // ticks every module once per frame.
+//
+// Its lists hold weak references (engine::Ref): a module whose shape was destroyed without
+// taking it off the ship reads as an empty entry, which every walk skips and the next
+// registration or deregistration drops.
 class SpaceShip : public engine::Component {
  public:
   // Authored.
@@ -33,7 +37,7 @@ class SpaceShip : public engine::Component {
   engine::Ref<engine::GameObject> droneSpawnPoint;
 
   // Registered production modules, in registration order.
-  std::vector<Module_Warden*> productionMultipliers;
+  std::vector<engine::Ref<Module_Warden>> productionMultipliers;
   // Told of every placement, level-up and removal.
   engine::Signal<BaseModule*, ShapeChangeType> OnShapeChanged;
 
@@ -41,8 +45,9 @@ class SpaceShip : public engine::Component {
   // The object placed shapes are parented to.
   engine::GameObject* ModulesContainer() const { return modulesContainer_.get(); }
   void SetModulesContainer(engine::GameObject* container) { modulesContainer_ = container; }
-  const std::vector<BaseModule*>& Modules() const { return modules_; }
-  const std::vector<Cell*>& GridCells() const { return gridCells_; }
+  // In registration order.
+  const std::vector<engine::Ref<BaseModule>>& Modules() const { return modules_; }
+  const std::vector<engine::Ref<Cell>>& GridCells() const { return gridCells_; }
   float TickScale() const { return tickScale_; }
   // The side, under the name the rest of the game reads it by.
   Kelvora::FactionType FactionType() const { return faction; }
@@ -72,11 +77,12 @@ class SpaceShip : public engine::Component {
   void UpdateModules();
   void CalculateProductionScale();
   void CalculateStats();
+  void DropGoneModules();
 
   engine::Ref<engine::GameObject> modulesContainer_;
   // Modules live on their shapes' objects; a shape deregisters its module before it goes.
-  std::vector<BaseModule*> modules_;
-  std::vector<Cell*> gridCells_;
+  std::vector<engine::Ref<BaseModule>> modules_;
+  std::vector<engine::Ref<Cell>> gridCells_;
   float tickScale_ = 1.0f;
   bool isBattlePhase_ = false;
   float damageMultiplier_ = 1.0f;

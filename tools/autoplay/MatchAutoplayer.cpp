@@ -16,18 +16,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/build/CellsUnlocker.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchResultPanel.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
-#include "tools/autoplay/ScriptedMoves.h"
 #include "game/shell/GameInitManager.h"
 #include "game/ship/SpaceShip.h"
+#include "tools/autoplay/ScriptedMoves.h"
 
 namespace Kelvora {
 namespace {
@@ -179,8 +179,8 @@ bool MatchAutoplayer::PlaceShape(GameplayManager& match) {
   const GridGenerator* grid = ship != nullptr ? ship->gridGenerator.get() : nullptr;
   const ShapeManager* hand = match.shapeManager.get();
   if (grid == nullptr || hand == nullptr) return false;
-  for (const ::Shape* shape : hand->shapes()) {
-    if (shape->shapeCells().empty()) continue;
+  for (const ::Shape* shape : engine::Live(hand->shapes())) {
+    if (engine::Live(shape->shapeCells()).empty()) continue;
     if (const Drovane::Gameplay::Cell* anchor = ScriptedMoves::FreeAnchor(*shape, *grid)) {
       ScriptedMoves::DragFirstSquareTo(*input_, world(), *shape, anchor->transform().position(),
                                        hand->dragOffset);

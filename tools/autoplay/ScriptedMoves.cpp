@@ -8,9 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
+#include "game/build/Shape.h"
 #include "game/build/grid/Cell.h"
 #include "game/build/grid/GridGenerator.h"
-#include "game/build/Shape.h"
 #include "game/ship/SpaceShip.h"
 
 namespace Kelvora::ScriptedMoves {
@@ -27,7 +27,7 @@ constexpr int kDragSteps = 6;
 std::vector<::Shape*> PlacedShapes(const Drovane::Gameplay::SpaceShip& ship) {
   std::vector<::Shape*> shapes;
   std::set<::Shape*> seen;
-  for (const Cell* cell : ship.GridCells()) {
+  for (const Cell* cell : engine::Live(ship.GridCells())) {
     if (::Shape* shape = cell->OccupiedShape(); shape != nullptr && seen.insert(shape).second)
       shapes.push_back(shape);
   }
@@ -35,7 +35,7 @@ std::vector<::Shape*> PlacedShapes(const Drovane::Gameplay::SpaceShip& ship) {
 }
 
 Cell* FreeAnchor(const ::Shape& shape, const GridGenerator& grid) {
-  const auto& squares = shape.shapeCells();
+  auto squares = engine::Live(shape.shapeCells());
   if (squares.empty() || grid.cellSize <= 0.0f) return nullptr;
   const engine::Vec3 first = squares.front()->transform().position();
   std::vector<std::pair<int, int>> offsets;
@@ -64,10 +64,12 @@ engine::Vec2 ScreenPoint(engine::World& world, engine::Vec3 point) {
 
 void DragFirstSquareTo(engine::InputScript& input, engine::World& world, const ::Shape& shape,
                        engine::Vec3 target, engine::Vec2 dragOffset) {
+  auto squares = engine::Live(shape.shapeCells());
+  if (squares.empty()) return;
   const engine::Vec3 root = shape.transform().position();
   engine::Vec3 grab = root;
   float nearest = std::numeric_limits<float>::infinity();
-  for (const ShapeCollider* square : shape.shapeCells()) {
+  for (const ShapeCollider* square : squares) {
     const engine::Vec3 at = square->transform().position();
     const float distance = (at.x - root.x) * (at.x - root.x) + (at.y - root.y) * (at.y - root.y);
     if (distance < nearest) {
@@ -75,7 +77,7 @@ void DragFirstSquareTo(engine::InputScript& input, engine::World& world, const :
       grab = at;
     }
   }
-  const engine::Vec3 first = shape.shapeCells().front()->transform().position();
+  const engine::Vec3 first = squares.front()->transform().position();
   const engine::Vec3 end{target.x - (first.x - root.x) - dragOffset.x,
                          target.y - (first.y - root.y) - dragOffset.y, 0.0f};
   input.Drag(0, ScreenPoint(world, grab), ScreenPoint(world, end), kDragSteps);

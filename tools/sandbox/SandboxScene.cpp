@@ -21,10 +21,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/build/CellsUnlocker.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/ShapeManager.h"
 #include "game/build/ShapesDBSO.h"
-#include "game/scenes/ShipBuilder.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/content/Catalogues.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
@@ -35,10 +34,11 @@
 #include "game/meta/CurrencyViewer.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
-#include "tools/sandbox/SandboxScript.h"
-#include "game/ui/UiKit.h"
+#include "game/scenes/ShipBuilder.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/BaseModule.h"
+#include "game/ui/UiKit.h"
+#include "tools/sandbox/SandboxScript.h"
 
 namespace Kelvora {
 namespace {
@@ -122,7 +122,7 @@ std::string SandboxDirector::Report() const {
   const Drovane::Gameplay::SpaceShip* player = ship.get();
   if (player == nullptr) return report;
   std::set<const ::Shape*> listed;
-  for (const Drovane::Gameplay::Cell* cell : player->GridCells()) {
+  for (const Drovane::Gameplay::Cell* cell : engine::Live(player->GridCells())) {
     const ::Shape* shape = cell->OccupiedShape();
     if (shape == nullptr || !listed.insert(shape).second) continue;
     const auto* module = shape->Module();

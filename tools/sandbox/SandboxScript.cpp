@@ -7,15 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/build/grid/Cell.h"
 #include "game/build/CellsUnlocker.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/grid/Cell.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/meta/CurrencyManager.h"
-#include "tools/sandbox/SandboxScene.h"
-#include "tools/autoplay/ScriptedMoves.h"
 #include "game/ship/SpaceShip.h"
+#include "tools/autoplay/ScriptedMoves.h"
+#include "tools/sandbox/SandboxScene.h"
 
 namespace Kelvora {
 namespace {
@@ -74,8 +74,8 @@ void SandboxScript::DragFirstSquareTo(const ::Shape& shape, engine::Vec3 target)
 void SandboxScript::PlaceOnFreeCells() {
   const GridGenerator* grid = director->ship->gridGenerator.get();
   if (grid == nullptr) return;
-  for (::Shape* shape : director->hand->shapes()) {
-    if (shape->shapeCells().empty()) continue;
+  for (::Shape* shape : engine::Live(director->hand->shapes())) {
+    if (engine::Live(shape->shapeCells()).empty()) continue;
     if (Cell* anchor = FreeAnchor(*shape, *grid)) {
       DragFirstSquareTo(*shape, anchor->transform().position());
       return;
@@ -87,9 +87,9 @@ void SandboxScript::PlaceOnFreeCells() {
 void SandboxScript::MergeOrDealAgain() {
   const GridGenerator* grid = director->ship->gridGenerator.get();
   for (::Shape* placed : PlacedShapes(*director->ship)) {
-    for (::Shape* held : director->hand->shapes()) {
+    for (::Shape* held : engine::Live(director->hand->shapes())) {
       if (held->ShapeID() != placed->ShapeID() || held->Level() != placed->Level() ||
-          held->shapeCells().empty())
+          engine::Live(held->shapeCells()).empty())
         continue;
       const Cell* target = grid->GetCellAt(placed->Coords().first, placed->Coords().second);
       DragFirstSquareTo(*held, target->transform().position());
@@ -124,7 +124,7 @@ void SandboxScript::SellUnmerged() {
   const engine::GameObject* recycler = director->recycler.get();
   if (recycler == nullptr) return;
   for (::Shape* placed : PlacedShapes(*director->ship)) {
-    if (placed == merged_.get() || placed->shapeCells().empty()) continue;
+    if (placed == merged_.get() || engine::Live(placed->shapeCells()).empty()) continue;
     DragFirstSquareTo(*placed, recycler->transform().position());
     return;
   }

@@ -1,5 +1,7 @@
 #include "game/build/grid/Cell.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 
 namespace Kelvora::Drovane::Gameplay {
@@ -9,15 +11,13 @@ void Cell::SetCoords(std::pair<int, int> coords) {
   column_ = coords.second;
 }
 
-void Cell::SetOccupiedShape(Shape* shape) {
-  occupiedShape_ = shape;
-  isOccupied_ = true;
+void Cell::SetOccupiedShape(engine::Ref<Shape> shape) {
+  occupiedShape_ = std::move(shape);
   Tint(occupiedColor);
 }
 
 void Cell::RemoveOccupiedShape() {
-  occupiedShape_ = nullptr;
-  isOccupied_ = false;
+  occupiedShape_.reset();
   Tint(vacantColor);
 }
 

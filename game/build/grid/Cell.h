@@ -21,10 +21,10 @@ class Cell : public engine::Component {
   engine::Color vacantColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color occupiedColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-  // The shape covering the cell. Shapes leave their cells before they go (a merged-away shape
-  // never covered any), and cells and shapes go together when the scene closes.
-  Shape* OccupiedShape() const { return occupiedShape_; }
-  bool IsOccupied() const { return isOccupied_; }
+  // The shape covering the cell. Shapes leave their cells before they go; one destroyed without
+  // leaving reads as gone, and the cell as free, from then on.
+  Shape* OccupiedShape() const { return occupiedShape_.get(); }
+  bool IsOccupied() const { return static_cast<bool>(occupiedShape_); }
   bool IsLocked() const { return isLocked_; }
   FactionType Faction() const { return faction_; }
   int Row() const { return row_; }
@@ -35,15 +35,14 @@ class Cell : public engine::Component {
   void SetFaction(FactionType faction) { faction_ = faction; }
   void LockCell() { isLocked_ = true; }
   void UnlockCell() { isLocked_ = false; }
-  void SetOccupiedShape(Shape* shape);
+  void SetOccupiedShape(engine::Ref<Shape> shape);
   void RemoveOccupiedShape();
   void ToggleVisual(bool active);
 
  private:
   void Tint(engine::Color color);
 
-  Shape* occupiedShape_ = nullptr;
-  bool isOccupied_ = false;
+  engine::Ref<Shape> occupiedShape_;
   bool isLocked_ = false;
   FactionType faction_ = FactionType::Null;
   int row_ = 0;

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 
 void GridGenerator::GenerateGrid() {
-  for (Cell* cell : cells_) engine::Destroy(cell->gameObject());
+  for (Cell* cell : engine::Live(cells_)) engine::Destroy(cell->gameObject());
   cells_.clear();
   if (cellTemplate == nullptr || !container) {
     engine::Log::Error("GridGenerator on {}: no cell template or container", gameObject().name());
@@ -22,7 +22,7 @@ void GridGenerator::GenerateGrid() {
           cellSize * (static_cast<float>(rows) * 0.5f) - cellSize * 0.5f - cellSize * static_cast<float>(row);
       cell.transform().SetLocalPosition({x, y, 0.0f});
       cell.gameObject().SetName(fmt::format("Cell {} {}", row, column));
-      cells_.push_back(&cell);
+      cells_.emplace_back(cell);
       cell.SetCoords({row, column});
     }
   }
@@ -31,5 +31,5 @@ void GridGenerator::GenerateGrid() {
 GridGenerator::Cell* GridGenerator::GetCellAt(int row, int column) const {
   if (row < 0 || row >= rows || column < 0 || column >= columns) return nullptr;
   const auto index = static_cast<std::size_t>(row * columns + column);
-  return index < cells_.size() ? cells_[index] : nullptr;
+  return index < cells_.size() ? cells_[index].get() : nullptr;
 }

@@ -26,9 +26,9 @@ class GridGenerator : public engine::Component {
 
   // The cell at (row, column), or null outside the grid.
   Cell* GetCellAt(int row, int column) const;
-  const std::vector<Cell*>& cells() const { return cells_; }
+  const std::vector<engine::Ref<Cell>>& cells() const { return cells_; }
 
  private:
   // Children of `container`, which owns them.
-  std::vector<Cell*> cells_;
+  std::vector<engine::Ref<Cell>> cells_;
 };

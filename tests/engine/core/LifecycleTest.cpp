@@ -181,6 +181,19 @@ TEST(Lifecycle, RefExpiresWithItsTargetAndComparesByTarget) {
   EXPECT_TRUE(typed == empty) << "an expired reference equals an empty one";
 }
 
+TEST(Lifecycle, LiveWalksTheTargetsStillThereInListOrder) {
+  kelvora_test::TestWorld test;
+  GameObject& a = test.CreateObject("a");
+  GameObject& b = test.CreateObject("b");
+  GameObject& c = test.CreateObject("c");
+  const std::vector<Ref<GameObject>> refs{&a, &b, nullptr, &c};
+  engine::Destroy(b);
+  test.Step();
+  std::vector<std::string> names;
+  for (const GameObject* object : engine::Live(refs)) names.push_back(object->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
+}
+
 TEST(Lifecycle, PrefabIsAwakenedOnlyWhenComplete) {
   int childrenSeenInAwake = -1;
   Journal journal;  // outlives the world, whose teardown still calls hooks

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <iterator>
 #include <map>
 
 #include "game/build/CellsUnlocker.h"
@@ -62,7 +63,7 @@ TEST_F(ShapeManagerTest, RerollsCostMoreEachTimeAndAreRefusedWhenCoinsRunShort) 
 TEST_F(ShapeManagerTest, DraggingAHandShapeOntoTheGridPlacesItAndADropThatFitsNowhereReturnsIt) {
   hand->SpawnNewShapes();
   test.Step();
-  Shape* first = hand->shapes()[0];
+  Shape* first = hand->shapes()[0].get();
   DragScreen(SlotScreen(0), CellScreen(1, 1));
   EXPECT_TRUE(first->IsPlaced());
   EXPECT_EQ(first->Coords(), (std::pair<int, int>{1, 1}));
@@ -71,7 +72,7 @@ TEST_F(ShapeManagerTest, DraggingAHandShapeOntoTheGridPlacesItAndADropThatFitsNo
   EXPECT_EQ(hand->holdingShape(), nullptr);
 
   // Off the grid: back to its slot, at hand size again once the shrink has run.
-  Shape* second = hand->shapes()[0];
+  Shape* second = hand->shapes()[0].get();
   DragScreen(SlotScreen(1), Screen({0.0f, 6.0f, 0.0f}));
   test.StepSeconds(0.5f);
   EXPECT_FALSE(second->IsPlaced());
@@ -94,7 +95,7 @@ TEST_F(ShapeManagerTest, ThePlacedShapeSellsOnTheRecycleAreaAndAHandShapeDoesNot
   hand->SpawnNewShapes();
   test.Step();
 
-  Shape* shape = hand->shapes()[0];
+  Shape* shape = hand->shapes()[0].get();
   DragScreen(SlotScreen(0), CellScreen(0, 0));
   ASSERT_TRUE(shape->IsPlaced());
   input.Down(0, CellScreen(0, 0));
@@ -107,11 +108,37 @@ TEST_F(ShapeManagerTest, ThePlacedShapeSellsOnTheRecycleAreaAndAHandShapeDoesNot
   EXPECT_TRUE(hand->placedShapeIDs().empty());
   EXPECT_TRUE(hand->recycleCostText->text.empty());
 
-  Shape* inHand = hand->shapes()[0];
+  Shape* inHand = hand->shapes()[0].get();
   DragScreen(SlotScreen(1), Screen({0.0f, -6.5f, 0.0f}));
   EXPECT_FALSE(inHand->IsPlaced());
   EXPECT_EQ(hand->shapes().size(), 3u);
   EXPECT_EQ(Coins(), 23);
+}
+
+TEST_F(ShapeManagerTest, HandShapesAndSlotsDestroyedOutsideTheHandAreSkippedByDragsAndDeals) {
+  hand->SpawnNewShapes();
+  test.Step();
+  // A shape on its own, and a slot with the shape in it, both straight to the engine.
+  engine::Destroy(hand->shapes()[1]->gameObject());
+  engine::Destroy(*hand->shapeHolders()[3]);
+  test.Step();
+  ASSERT_EQ(hand->shapes().size(), 4u);
+  EXPECT_FALSE(hand->shapes()[1]);
+  EXPECT_FALSE(hand->shapes()[3]);
+  EXPECT_FALSE(hand->shapeHolders()[3]);
+
+  // A drag still places, and the tutorial check after it walks the rest of the hand.
+  const engine::Ref<Shape> first = hand->shapes()[0];
+  DragScreen(SlotScreen(0), CellScreen(1, 1));
+  EXPECT_TRUE(first->IsPlaced());
+  EXPECT_EQ(hand->shapes().size(), 3u);
+
+  // The next deal clears what is left and fills the three slots still there.
+  hand->SpawnNewShapes();
+  test.Step();
+  EXPECT_EQ(hand->shapes().size(), 3u);
+  EXPECT_EQ(std::ranges::distance(engine::Live(hand->shapes())), 3);
+  EXPECT_TRUE(first) << "a placed shape is no longer the hand's to clear";
 }
 
 TEST_F(ShapeManagerTest, ATapOnALockPanelBuysItsCells) {
@@ -156,16 +183,16 @@ TEST_F(ShapeManagerTest, AHandHoldingATypeAlreadyPlacedAsksForTheMergingTutorial
   TutorialRequests requests;
   const int placedId = hand->shapes()[0]->ShapeID();
   DragScreen(SlotScreen(0), CellScreen(1, 1));
-  const auto alike = std::count_if(hand->shapes().begin(), hand->shapes().end(),
-                                   [&](const Shape* shape) { return shape->ShapeID() == placedId; });
+  const auto alike = std::ranges::count_if(engine::Live(hand->shapes()),
+                                           [&](const Shape* shape) { return shape->ShapeID() == placedId; });
   EXPECT_EQ(static_cast<long>(requests.screens.size()), alike);
 
   // Deal until a hand holds the placed type again.
   do {
     requests.screens.clear();
     hand->SpawnNewShapes();
-  } while (std::none_of(hand->shapes().begin(), hand->shapes().end(),
-                        [&](const Shape* shape) { return shape->ShapeID() == placedId; }));
+  } while (std::ranges::none_of(engine::Live(hand->shapes()),
+                                [&](const Shape* shape) { return shape->ShapeID() == placedId; }));
   EXPECT_FALSE(requests.screens.empty());
   for (const auto screen : requests.screens) EXPECT_EQ(screen, Kelvora::FTUEScreens::MODULE_MERGING);
 }

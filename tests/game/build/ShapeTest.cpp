@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,8 @@ TEST_F(ShapeTest, PlacingCoversTheCellsRegistersTheModuleAndSnapsToTheGrid) {
 
   ASSERT_TRUE(shape.IsPlaced());
   EXPECT_EQ(shape.Coords(), (std::pair<int, int>{1, 1}));
-  EXPECT_EQ(shape.OccupiedCells(), (std::vector<Cell*>{CellAt(*player, 1, 1), CellAt(*player, 1, 2)}));
+  EXPECT_EQ(shape.OccupiedCells(),
+            (std::vector<engine::Ref<Cell>>{CellAt(*player, 1, 1), CellAt(*player, 1, 2)}));
   EXPECT_EQ(CellAt(*player, 1, 2)->OccupiedShape(), &shape);
   EXPECT_EQ(&shape.transform().parent()->gameObject(), player->ModulesContainer());
   const engine::Vec3 square = shape.shapeCells().front()->transform().position();
@@ -146,6 +148,44 @@ TEST_F(ShapeTest, APlacedShapeMovesOverItsOwnCellsAndSellsOnTheRecycleArea) {
   Shape& inHand = Drop(kMono, *player, 0, 0);
   inHand.transform().SetPosition({0.0f, -5.0f, 0.0f});
   EXPECT_FALSE(inHand.CanRecycle());
+}
+
+TEST_F(ShapeTest, AShapeDestroyedWithoutBeingTakenOffIsGoneForItsCellsAndItsShip) {
+  Shape& doomed = Drop(kDomino, *player, 1, 1);
+  doomed.PlaceShapeOnShip(player);
+  Shape& kept = Drop(kOtherMono, *player, 0, 0);
+  kept.PlaceShapeOnShip(player);
+  EventController::TriggerEvent(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                std::any(Kelvora::GameplayPhases::Battle));
+  ASSERT_FLOAT_EQ(player->TickScale(), 2.0f);
+  player->ActivateModules();
+
+  // Straight to the engine, past RemoveShape: it goes at the end of the frame, while the ship
+  // goes on ticking its modules every frame.
+  engine::Destroy(doomed.gameObject());
+  test.Step(3);
+
+  for (const int column : {1, 2}) {
+    EXPECT_EQ(CellAt(*player, 1, column)->OccupiedShape(), nullptr) << column;
+    EXPECT_FALSE(CellAt(*player, 1, column)->IsOccupied()) << column;
+  }
+  ASSERT_EQ(player->Modules().size(), 2u);
+  EXPECT_FALSE(player->Modules()[0]) << "an empty entry until the list next changes";
+  EXPECT_EQ(player->Modules()[1], kept.Module());
+  // The next battle counts only the production module still there.
+  EventController::TriggerEvent(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                std::any(Kelvora::GameplayPhases::Build));
+  player->DeactivateModules();
+  EventController::TriggerEvent(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                std::any(Kelvora::GameplayPhases::Battle));
+  EXPECT_FLOAT_EQ(player->TickScale(), 1.5f);
+
+  // The freed cells take a new shape, and its registration drops the empty entries.
+  Shape& next = Drop(kDomino, *player, 1, 1);
+  EXPECT_EQ(next.PlaceShapeOnShip(player), nullptr);
+  EXPECT_EQ(CellAt(*player, 1, 2)->OccupiedShape(), &next);
+  EXPECT_EQ(player->Modules(), (std::vector<engine::Ref<Shape::BaseModule>>{kept.Module(), next.Module()}));
+  EXPECT_EQ(player->productionMultipliers.size(), 2u);
 }
 
 TEST_F(ShapeTest, TheOpponentPlacesOnItsOwnGrid) {

@@ -241,6 +241,23 @@ TEST_F(GameplayManagerTest, PauseFreezesTheCountdown) {
   EXPECT_EQ(log.pauses, (std::vector<bool>{true, false}));
 }
 
+TEST_F(GameplayManagerTest, AScoreMarkerDestroyedDuringTheMatchIsSkippedWhenItsRoundIsScored) {
+  ReachNextBattle();
+  engine::Destroy(match->ScorePointsPlayer()[0]->gameObject());
+  test.Step();
+  Destroy(*enemy);  // the round the gone marker stood for
+  EXPECT_EQ(match->PlayerScore(), 1);
+  ASSERT_EQ(match->ScorePointsPlayer().size(), 3u);
+  EXPECT_FALSE(match->ScorePointsPlayer()[0]);
+  EXPECT_EQ(Filled(match->ScorePointsPlayer()), 0);
+
+  PlayRound(FactionType::Player);
+  EXPECT_EQ(match->PlayerScore(), 2);
+  EXPECT_TRUE(match->ScorePointsPlayer()[1]->filler->gameObject().activeInHierarchy());
+  EXPECT_EQ(Filled(match->ScorePointsPlayer()), 1);
+  EXPECT_TRUE(match->IsGameOver());
+}
+
 TEST_F(GameplayManagerTest, BattleOutOfTimeGoesToTheSideThatLostLessHealth) {
   struct Case {
     float playerDamage;

@@ -148,9 +148,9 @@ class MatchFixture : public HandFixture {
     }
   }
 
-  static int Filled(const std::vector<UI_Scorepoint*>& markers) {
+  static int Filled(const std::vector<engine::Ref<UI_Scorepoint>>& markers) {
     int filled = 0;
-    for (const UI_Scorepoint* marker : markers)
+    for (const UI_Scorepoint* marker : engine::Live(markers))
       filled += marker->filler->gameObject().activeInHierarchy() ? 1 : 0;
     return filled;
   }

@@ -7,14 +7,14 @@
 #include "engine/input/Keyboard.h"
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Text.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchResultPanel.h"
-#include "tools/autoplay/ScriptedMoves.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/game/shell/BootWorld.h"
+#include "tools/autoplay/ScriptedMoves.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(GameSceneTest, BuildsBothShipsOneAboveTheOtherAndTheHudFromContent) {
 TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   StepIntoBuild();
   ShapeManager& hand = *match->shapeManager;
-  ::Shape* shape = hand.shapes().front();
+  ::Shape* shape = hand.shapes().front().get();
   const auto* anchor = Kelvora::ScriptedMoves::FreeAnchor(*shape, *match->playerShip->gridGenerator);
   ASSERT_NE(anchor, nullptr);
   Kelvora::ScriptedMoves::DragFirstSquareTo(boot.input, boot.test.world(), *shape,

@@ -38,7 +38,7 @@ TEST_F(ShipBuilderTest, CellsSitOnTheGridCellLayerInTheSidesTint) {
   EXPECT_FLOAT_EQ(built.ship->HP(), 1000.0f);
   ASSERT_EQ(built.ship->GridCells().size(), 48u);
   const auto look = Kelvora::Drovane::PlayerShipLook();
-  for (const Cell* cell : built.ship->GridCells()) {
+  for (const Cell* cell : engine::Live(built.ship->GridCells())) {
     EXPECT_EQ(cell->gameObject().layer(), Layer("GridCell"));
     EXPECT_EQ(cell->Faction(), FactionType::Player);
     const auto* box = cell->GetComponent<engine::BoxCollider2D>();
@@ -59,15 +59,15 @@ TEST_F(ShipBuilderTest, EachUnlockerLocksExactlyItsGroupAndShowsItsPriceInTheBui
   CellsUnlocker& top = *built.unlockers[0];
   EXPECT_EQ(top.gameObject().layer(), Layer("GridUnlock"));
   ASSERT_EQ(top.cells().size(), 8u);
-  for (const Cell* cell : top.cells()) EXPECT_EQ(cell->Row(), 0);
+  for (const Cell* cell : engine::Live(top.cells())) EXPECT_EQ(cell->Row(), 0);
   for (const CellsUnlocker* side : {built.unlockers[1], built.unlockers[2]}) {
     ASSERT_EQ(side->cells().size(), 5u);
-    for (const Cell* cell : side->cells()) {
+    for (const Cell* cell : engine::Live(side->cells())) {
       EXPECT_GE(cell->Row(), 1);
       EXPECT_EQ(cell->Column(), side == built.unlockers[1] ? 0 : 7);
     }
   }
-  for (const Cell* cell : built.ship->GridCells()) {
+  for (const Cell* cell : engine::Live(built.ship->GridCells())) {
     const bool underPanel = cell->Row() == 0 || cell->Column() == 0 || cell->Column() == 7;
     EXPECT_EQ(cell->IsLocked(), underPanel) << cell->Row() << " " << cell->Column();
   }

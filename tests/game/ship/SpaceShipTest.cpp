@@ -90,7 +90,7 @@ class SpaceShipTest : public ::testing::Test {
 TEST_F(SpaceShipTest, InitStampsTheCellsAndScalesTheHullByThePlayersTalent) {
   SpaceShip& ship = MakeShip(FactionType::Player);
   ASSERT_EQ(ship.GridCells().size(), 6u);
-  for (const Cell* cell : ship.GridCells()) EXPECT_EQ(cell->Faction(), FactionType::Player);
+  for (const Cell* cell : engine::Live(ship.GridCells())) EXPECT_EQ(cell->Faction(), FactionType::Player);
   EXPECT_FLOAT_EQ(ship.HealthHandler()->MaxHealth(), 1200.0f);
   EXPECT_FLOAT_EQ(ship.HP(), 1200.0f);
   EXPECT_FLOAT_EQ(ship.TickScale(), 1.0f);

@@ -16,15 +16,15 @@
 #include "engine/storage/ContentFiles.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/build/CellsUnlocker.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/core/EventController.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/save/GameDataManager.h"
-#include "tools/sandbox/SandboxScript.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"
+#include "tools/sandbox/SandboxScript.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(SandboxSceneTest, AHandShapeDraggedOntoACellIsPlacedAndShowsItsLevel) {
 
   // Pressed on the slot's shape (its first square lies in the slot), released so that the
   // first square comes down over cell (2, 3).
-  Shape* shape = hand.shapes()[0];
+  Shape* shape = hand.shapes()[0].get();
   const engine::Vec3 slot = hand.shapeHolders()[0]->transform().position();
   const engine::Vec3 first = shape->shapeCells().front()->transform().position();
   const engine::Vec3 cell = sandbox.ship->gridGenerator->GetCellAt(2, 3)->transform().position();
@@ -104,7 +104,7 @@ TEST_F(SandboxSceneTest, AHandShapeDraggedOntoACellIsPlacedAndShowsItsLevel) {
 
 TEST_F(SandboxSceneTest, TheNewHandButtonDealsAgainForFree) {
   SandboxDirector& sandbox = Build();
-  const Shape* before = sandbox.hand->shapes()[0];
+  const Shape* before = sandbox.hand->shapes()[0].get();
   input.Tap(0, sandbox.newHandButtonCentre, engine::TouchSpace::Canvas);
   test.Step(4);
   ASSERT_EQ(sandbox.hand->shapes().size(), 3u);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/build/Shape.h"
 #include "game/build/grid/Cell.h"
 #include "game/build/grid/GridGenerator.h"
 #include "tests/support/TestWorld.h"
@@ -77,10 +78,10 @@ TEST(GridGenerator, EmptySizesGiveNoCellsAndRegeneratingReplacesTheGrid) {
 TEST(Cell, OccupancyKeepsFlagAndShapeTogetherAndTintsTheSquare) {
   kelvora_test::TestWorld test;
   Cell& cell = kCellTemplate.Instantiate(test.scene());
-  auto* shape = reinterpret_cast<Shape*>(&cell);  // any distinct address stands in for a shape here
-  cell.SetOccupiedShape(shape);
+  auto& shape = test.CreateObject("Shape").AddComponent<Shape>();
+  cell.SetOccupiedShape(&shape);
   EXPECT_TRUE(cell.IsOccupied());
-  EXPECT_EQ(cell.OccupiedShape(), shape);
+  EXPECT_EQ(cell.OccupiedShape(), &shape);
   EXPECT_EQ(cell.cellVisual->color(), kOccupied);
 
   cell.LockCell();
