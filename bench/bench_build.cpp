@@ -17,11 +17,11 @@
 #include "engine/storage/ContentFiles.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeFactory.h"
-#include "game/scenes/ShipBuilder.h"
 #include "game/content/ConfigLoader.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/save/GameDataManager.h"
+#include "game/scenes/ShipBuilder.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -78,8 +78,8 @@ Kelvora::Drovane::ShapeDefinition TTetromino() {
   definition.MergePrice = DerivativeValue{3.0f, 1.0f, CalcType::Linear};
   definition.glyph = "glyph_heal";
   definition.module.cooldown = DerivativeValue{4.0f, 0.0f, CalcType::Linear};
-  definition.module.values =
-      Kelvora::Drovane::HealingModuleValues{DerivativeValue{20.0f, 5.0f, CalcType::Linear}};
+  definition.module.values = Kelvora::Drovane::Gameplay::MakeModuleValues(
+      Kelvora::Drovane::Gameplay::HealingModuleValues{DerivativeValue{20.0f, 5.0f, CalcType::Linear}});
   return definition;
 }
 

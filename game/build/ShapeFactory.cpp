@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -14,48 +12,32 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/build/ModuleKinds.h"
-#include "game/ui/UiKit.h"
 #include "game/ship/modules/BaseModule.h"
-#include "game/ship/modules/Module_Healing.h"
-#include "game/ship/modules/Module_Shield.h"
-#include "game/ship/modules/Module_StatModifier.h"
-#include "game/ship/modules/Module_Warden.h"
+#include "game/ship/modules/ModuleKindRegistry.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora::Drovane {
 namespace {
 
 using namespace Gameplay;
 
-// The module of the definition's kind on `root`, with the kind's own curves; null for kinds
-// that have no module yet.
-BaseModule* AddModule(engine::GameObject& root, const ModuleValues& values) {
-  return std::visit(
-      [&root](const auto& kind) -> BaseModule* {
-        using Kind = std::decay_t<decltype(kind)>;
-        if constexpr (std::is_same_v<Kind, HealingModuleValues>) {
-          auto& module = root.AddComponent<Module_Healing>();
-          module.healingAmount = kind.healingAmount;
-          return &module;
-        } else if constexpr (std::is_same_v<Kind, ShieldModuleValues>) {
-          auto& module = root.AddComponent<Module_Shield>();
-          module.shieldValue = kind.shieldValue;
-          module.BaseValue_Shield = kind.BaseValue_Shield;
-          return &module;
-        } else if constexpr (std::is_same_v<Kind, StatModifierModuleValues>) {
-          auto& module = root.AddComponent<Module_StatModifier>(kind.Type);
-          module.StatValue = kind.StatValue;
-          module.BaseValue = kind.BaseValue;
-          return &module;
-        } else if constexpr (std::is_same_v<Kind, WardenModuleValues>) {
-          auto& module = root.AddComponent<Module_Warden>();
-          module.productionMultiplier = kind.productionMultiplier;
-          return &module;
-        } else {
-          return nullptr;
-        }
-      },
-      values);
+// The module of the definition's kind on `root`, configured by the kind from its values; null,
+// logged, when no registered kind builds them.
+BaseModule* AddModule(engine::GameObject& root, const ShapeDefinition& definition) {
+  const ModuleValues* values = definition.module.values.get();
+  if (values == nullptr) {
+    engine::Log::Error("ShapeFactory: shape {} \"{}\" carries no module", definition.ShapeID,
+                       definition.DisplayName);
+    return nullptr;
+  }
+  const ModuleKind* kind = ModuleKindRegistry::Instance().Find(values->Kind());
+  BaseModule* module = kind == nullptr ? nullptr : kind->Build(root, *values);
+  if (module == nullptr) {
+    engine::Log::Error(
+        "ShapeFactory: shape {} \"{}\" carries values of module kind \"{}\", which no registered kind builds",
+        definition.ShapeID, definition.DisplayName, values->Kind());
+  }
+  return module;
 }
 
 engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite, engine::Color colour,
@@ -68,7 +50,7 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string&
 // The level tag on `square`'s lower right corner: a world canvas with a dark chip and the text.
 engine::ui::Text& AddLevelTag(engine::GameObject& visuals, engine::Vec3 square, const ShapeLook& look) {
   auto& canvas = Ui::AddWorldCanvas(visuals, "Level", look.levelTagSize,
-                                       look.levelTagUnitsPerCell / look.cellSize, look.levelOrder);
+                                    look.levelTagUnitsPerCell / look.cellSize, look.levelOrder);
   const float width = look.levelTagSize.x / look.levelTagUnitsPerCell * look.cellSize;
   const float height = look.levelTagSize.y / look.levelTagUnitsPerCell * look.cellSize;
   // Tucked into the corner, a little inside the rounded body.
@@ -157,12 +139,8 @@ ShapeLook DefaultShapeLook() {
       &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
   shape.LevelText = &AddLevelTag(visuals, first, look);
 
-  BaseModule* module = AddModule(root, definition.module.values);
-  if (module == nullptr) {
-    engine::Log::Error("ShapeFactory: shape {} \"{}\" carries a {} module, which the game cannot build yet",
-                       definition.ShapeID, definition.DisplayName, ModuleKindName(definition.module.values));
-    return shape;
-  }
+  BaseModule* module = AddModule(root, definition);
+  if (module == nullptr) return shape;
   module->cooldown = definition.module.cooldown;
   module->DisplayIcon = definition.glyph;
   module->DisplayName = definition.DisplayName;

@@ -46,12 +46,14 @@ ShapeLook DefaultShapeLook();
 //   the module's glyph over the first square, and "Level", a world canvas on the first square's
 //   lower right corner whose bold text is the shape's LevelText (the shape writes "L1", "L2",
 //   "Max" itself); being under the visual container, it shrinks with the hand's smaller shapes;
-// - the module of the definition's kind on `root` itself, with its cooldown, its curves and the
-//   display fields (icon = glyph, name and descriptions).
+// - the module of the definition's kind on `root` itself, put there and given its curves by the
+//   kind (ModuleKindRegistry), with its cooldown and the display fields (icon = glyph, name and
+//   descriptions).
 // Squares are laid out with rows going down and columns going right, and `root` at the centre
 // of their bounding box.
-// Kinds without a module in the game yet (Unit, Barrage, Laser) are logged as errors and the
-// shape is built without a module; the catalogue loader refuses them before it comes to this.
+// A definition without module values, or with values of a kind that is not registered, is logged
+// as an error and the shape is built without a module; the catalogue loader refuses unknown
+// kinds before it comes to this.
 ::Shape& BuildShape(engine::GameObject& root, const ShapeDefinition& definition, const ShapeLook& look);
 
 // A catalogue builder that draws every shape with `look`.

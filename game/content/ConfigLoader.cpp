@@ -1,33 +1,10 @@
 #include "game/content/ConfigLoader.h"
 
-#include <cmath>
 #include <optional>
 
 #include <fmt/format.h>
 
 namespace Kelvora::Content {
-
-namespace {
-
-float ReadCurveNumber(const JsonNode& node, std::string_view key) {
-  const float value = node.GetFloat(key);
-  if (!(std::abs(value) <= kMaxCurveValue))
-    node[key].Fail(fmt::format("must lie between -{0} and {0}, found {1}", kMaxCurveValue, value));
-  return value;
-}
-
-}  // namespace
-
-DerivativeValue ReadDerivativeValue(const JsonNode& node) {
-  const std::string calcType = node.GetString("calcType");
-  CalcType type = CalcType::Linear;
-  if (calcType == "Exponential") {
-    type = CalcType::Exponential;
-  } else if (calcType != "Linear") {
-    node["calcType"].Fail("expected \"Linear\" or \"Exponential\", found \"" + calcType + "\"");
-  }
-  return DerivativeValue(ReadCurveNumber(node, "BaseValue"), ReadCurveNumber(node, "CommonDiff"), type);
-}
 
 DerivativeValue ReadPrice(const JsonNode& node) {
   const DerivativeValue price = ReadDerivativeValue(node);

@@ -5,6 +5,7 @@
 #include "engine/render/Color.h"
 #include "engine/storage/JsonReader.h"
 #include "game/core/DerivativeValue.h"
+#include "game/core/DerivativeValueReader.h"
 #include "game/core/SOReferenceProvider.h"
 
 namespace Kelvora::Content {
@@ -13,8 +14,8 @@ using engine::JsonNode;
 
 // Upper bounds on authored numbers, far above what the shipped content uses: they keep a faulty
 // file from asking the game for more memory, time or range than it has.
-// |BaseValue| and |CommonDiff| of any curve; the shipped ones stay within 1000.
-inline constexpr float kMaxCurveValue = 1e6f;
+// The bound of curves, kMaxCurveValue, sits with ReadDerivativeValue in game/core, where the
+// module kinds read theirs too.
 // Shapes dealt per hand (ShapesCount, 3 shipped); each is a slot on the screen.
 inline constexpr int kMaxHandSize = 10;
 // The highest merge level of a shape (MaxShapeMergeLevel, 5 shipped); the shapes' curves are
@@ -30,10 +31,6 @@ inline constexpr float kMaxSpawnScale = 10.0f;
 inline constexpr float kMaxEffectSeconds = 60.0f;
 // Distances in world units (DronSpawnRange 0.6, DroneFormationOffset 0.2 shipped; a grid is 8 wide).
 inline constexpr float kMaxWorldDistance = 100.0f;
-
-// {"BaseValue": 10, "CommonDiff": 5, "calcType": "Linear" | "Exponential"}, each number within
-// kMaxCurveValue.
-DerivativeValue ReadDerivativeValue(const JsonNode& node);
 
 // A curve of prices: it starts at 0 or more and never falls with the level.
 DerivativeValue ReadPrice(const JsonNode& node);

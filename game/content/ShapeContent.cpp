@@ -11,21 +11,23 @@
 #include <vector>
 
 #include "engine/storage/JsonReader.h"
-#include "game/build/ModuleKinds.h"
 #include "game/content/ConfigLoader.h"
+#include "game/core/DerivativeValueReader.h"
+#include "game/ship/modules/ModuleKindRegistry.h"
 
 namespace Kelvora::Content {
 namespace {
 
-using Drovane::ModuleValues;
 using Drovane::ShapeDefinition;
+using Drovane::Gameplay::ModuleKind;
+using Drovane::Gameplay::ModuleKindRegistry;
 using engine::JsonNode;
 using Square = std::pair<int, int>;
 
 constexpr std::size_t kMaxSquares = 4;
 
 // Misspelt or misplaced fields would otherwise pass unseen.
-void RejectUnknownFields(const JsonNode& node, std::initializer_list<std::string_view> known) {
+void RejectUnknownFields(const JsonNode& node, const std::vector<std::string_view>& known) {
   if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
   for (const auto& [key, value] : node.raw().items()) {
     if (std::find(known.begin(), known.end(), key) == known.end()) {
@@ -53,22 +55,6 @@ int ReadIntWithin(const JsonNode& node, std::string_view key, int minimum, int m
   const int value = ReadIntAtLeast(node, key, minimum);
   if (value > maximum) node[key].Fail("must be at most " + std::to_string(maximum));
   return value;
-}
-
-// A length in whole seconds, as the modules round it, at every level a shape can reach: the
-// modules divide by it at each of them.
-DerivativeValue ReadSeconds(const JsonNode& node, std::string_view key, int maxLevel) {
-  const JsonNode field = node[key];
-  const DerivativeValue seconds = ReadDerivativeValue(field);
-  for (int level = 1; level <= maxLevel; ++level) {
-    const float value = seconds.GetValueByLevel(level, true);
-    if (!(value >= 1.0f)) field.Fail("must last at least 1 second at level " + std::to_string(level));
-    if (!(value <= kMaxCycleSeconds)) {
-      field.Fail("must last at most " + std::to_string(static_cast<int>(kMaxCycleSeconds)) +
-                 " seconds at level " + std::to_string(level));
-    }
-  }
-  return seconds;
 }
 
 bool Connected(const std::vector<Square>& squares) {
@@ -117,65 +103,33 @@ std::vector<Square> ReadSquares(const JsonNode& node) {
   return squares;
 }
 
-Drovane::Gameplay::StatType ReadStatType(const JsonNode& node) {
-  using Drovane::Gameplay::StatType;
-  const std::string name = node.AsString();
-  if (name == "DamageMultiplier") return StatType::DamageMultiplier;
-  if (name == "FireRateMultiplier") return StatType::FireRateMultiplier;
-  if (name == "MoveSpeedMultiplier") return StatType::MoveSpeedMultiplier;
-  node.Fail("unknown stat \"" + name +
-            "\" (expected DamageMultiplier, FireRateMultiplier or MoveSpeedMultiplier)");
+// "expected Healing, Shield or Warden"
+std::string KindList(const std::vector<std::string>& names) {
+  if (names.empty()) return "no module kind is registered";
+  std::string list = "expected ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
 }
 
-ModuleValues ReadModuleValues(const JsonNode& node, const std::string& kind, int maxLevel) {
-  if (kind == "Unit") {
-    RejectUnknownFields(node, {"kind", "cooldown", "MaxPopLimit", "droneId"});
-    return Drovane::UnitModuleValues{ReadDerivativeValue(node["MaxPopLimit"]),
-                                     ReadIntAtLeast(node, "droneId", 0)};
-  }
-  if (kind == "Barrage") {
-    RejectUnknownFields(node, {"kind", "cooldown", "BarrageCount", "damage"});
-    return Drovane::BarrageModuleValues{ReadIntWithin(node, "BarrageCount", 1, kMaxBarrageCount),
-                                        ReadDerivativeValue(node["damage"])};
-  }
-  if (kind == "Laser") {
-    RejectUnknownFields(node, {"kind", "cooldown", "activeDuration", "damagePerTick", "range"});
-    Drovane::LaserModuleValues laser{ReadSeconds(node, "activeDuration", maxLevel),
-                                     ReadDerivativeValue(node["damagePerTick"]), node.GetFloat("range")};
-    if (!(laser.range > 0.0f)) node["range"].Fail("must be above 0");
-    if (laser.range > kMaxWorldDistance)
-      node["range"].Fail("must be at most " + std::to_string(static_cast<int>(kMaxWorldDistance)));
-    return laser;
-  }
-  if (kind == "Healing") {
-    RejectUnknownFields(node, {"kind", "cooldown", "healingAmount"});
-    return Drovane::HealingModuleValues{ReadDerivativeValue(node["healingAmount"])};
-  }
-  if (kind == "Shield") {
-    RejectUnknownFields(node, {"kind", "cooldown", "shieldValue", "BaseValue_Shield"});
-    return Drovane::ShieldModuleValues{ReadDerivativeValue(node["shieldValue"]),
-                                       ReadDerivativeValue(node["BaseValue_Shield"])};
-  }
-  if (kind == "StatModifier") {
-    RejectUnknownFields(node, {"kind", "cooldown", "stat", "StatValue", "BaseValue"});
-    return Drovane::StatModifierModuleValues{ReadStatType(node["stat"]),
-                                             ReadDerivativeValue(node["StatValue"]),
-                                             ReadDerivativeValue(node["BaseValue"])};
-  }
-  if (kind == "Warden") {
-    RejectUnknownFields(node, {"kind", "cooldown", "productionMultiplier"});
-    return Drovane::WardenModuleValues{ReadDerivativeValue(node["productionMultiplier"])};
-  }
-  node["kind"].Fail("unknown module kind \"" + kind +
-                    "\" (expected Healing, Shield, StatModifier, Warden, Unit, Barrage or Laser)");
-}
-
+// The "kind" names a registered module kind, which reads its own fields; the cooldown is every
+// kind's.
 Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel) {
   if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
-  const std::string kind = node.GetString("kind");
+  const JsonNode kindField = node["kind"];
+  const std::string name = kindField.AsString();
+  const ModuleKindRegistry& kinds = ModuleKindRegistry::Instance();
+  const ModuleKind* kind = kinds.Find(name);
+  if (kind == nullptr)
+    kindField.Fail("unknown module kind \"" + name + "\" (" + KindList(kinds.Names()) + ")");
+  std::vector<std::string_view> known{"kind", "cooldown"};
+  known.insert(known.end(), kind->Fields.begin(), kind->Fields.end());
+  RejectUnknownFields(node, known);
   Drovane::ModuleDefinition module;
-  module.values = ReadModuleValues(node, kind, maxLevel);
-  module.cooldown = ReadSeconds(node, "cooldown", maxLevel);
+  module.values = kind->Read(node, maxLevel);
+  module.cooldown = ReadSeconds(node["cooldown"], maxLevel);
   return module;
 }
 
@@ -272,14 +226,6 @@ std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::p
                                                         const SpriteNames& sprites, int maxLevel,
                                                         const Drovane::ShapeBuilder& builder) {
   ShapeCatalogueContent content = LoadShapeContent(file, sprites, maxLevel);
-  for (std::size_t i = 0; i < content.shapes.size(); ++i) {
-    const ModuleValues& values = content.shapes[i].module.values;
-    if (!Drovane::IsModuleKindBuildable(values)) {
-      throw engine::ContentError(
-          file.string(), "/shapes/" + std::to_string(i) + "/module/kind",
-          "the " + std::string(Drovane::ModuleKindName(values)) + " module kind cannot be built yet");
-    }
-  }
   return std::make_shared<Drovane::ShapesDBSO>(std::move(content.settings), std::move(content.shapes),
                                                builder);
 }

@@ -22,13 +22,11 @@ inline constexpr std::size_t kMaxShapes = 256;
 inline constexpr int kMaxSpawnWeight = 100;
 // A square's row or column, either way from 0 (0 to 3).
 inline constexpr int kMaxSquareOffset = 100;
-// A module's cycle or active time in seconds, at any level (1 to 8); a battle lasts 90.
-inline constexpr float kMaxCycleSeconds = 600.0f;
+// A module's cycle or active time in seconds (1 to 8): kMaxCycleSeconds, where curves are read
+// (game/core/DerivativeValueReader.h).
 // Meta levels, one count of upgrade cards each (4), and the count itself (2 to 20).
 inline constexpr std::size_t kMaxMetaLevel = 100;
 inline constexpr int kMaxUpgradeCards = 1000000;
-// Shots of a barrage.
-inline constexpr int kMaxBarrageCount = 100;
 
 // content/shapes.json as read, before any template is made.
 struct ShapeCatalogueContent {
@@ -42,18 +40,16 @@ struct ShapeCatalogueContent {
 //    "sellPrice": {"BaseValue": 1, "CommonDiff": 1, "calcType": "Linear"}, "mergePrice": {...},
 //    "colour": "#3FC46B", "glyph": "glyph_heal",
 //    "module": {"kind": "Healing", "cooldown": {...}, "healingAmount": {...}}}, ...]}
-// Every module kind is read, also those the game cannot build yet (see LoadShapeCatalogue).
+// "kind" names a kind of the ModuleKindRegistry, and the kind reads and checks its own fields.
 // `sprites` are the atlas' sprite names, which the glyphs must be among; `maxLevel` is the highest
 // merge level (MaxShapeMergeLevel), up to which the level curves are checked. Faults (a missing or
 // unknown field, a duplicate id, squares that are not a connected piece of 1 to 4, sizes beyond
-// the number of shapes, a cycle shorter than a second at some level, a value above its bound, ...)
-// throw ContentError.
+// the number of shapes, a cycle shorter than a second at some level, an unregistered module kind,
+// a value above its bound, ...) throw ContentError.
 ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const SpriteNames& sprites,
                                        int maxLevel);
 
-// Reads the file as LoadShapeContent does and makes the catalogue with `builder`. A shape whose
-// module kind has no module in the game yet (Unit, Barrage, Laser) is refused here, naming the
-// shape's kind field, since its template could not be built.
+// Reads the file as LoadShapeContent does and makes the catalogue with `builder`.
 std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
                                                         const SpriteNames& sprites, int maxLevel,
                                                         const Drovane::ShapeBuilder& builder);

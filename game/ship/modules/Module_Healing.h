@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string_view>
+
+#include "game/core/DerivativeValue.h"
 #include "game/ship/modules/BaseModule.h"
 
 namespace Kelvora::Drovane::Gameplay {
+
+// A repair bay's entry in the shape catalogue.
+struct HealingModuleValues {
+  static constexpr std::string_view Kind = "Healing";
+  DerivativeValue healingAmount;  // by meta level
+};
 
 // Repair bay: heals its mothership once per cycle by an amount set by the meta level.
 class Module_Healing : public BaseModule {

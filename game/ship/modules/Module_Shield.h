@@ -1,8 +1,18 @@
 #pragma once
 
+#include <string_view>
+
+#include "game/core/DerivativeValue.h"
 #include "game/ship/modules/BaseModule.h"
 
 namespace Kelvora::Drovane::Gameplay {
+
+// A shield module's entry in the shape catalogue.
+struct ShieldModuleValues {
+  static constexpr std::string_view Kind = "Shield";
+  DerivativeValue shieldValue;       // by level; its base is replaced by BaseValue_Shield
+  DerivativeValue BaseValue_Shield;  // by meta level
+};
 
 // Passive: the mothership grants its shield points at battle start. Its cycle runs (the bar
 // fills and restarts) but completing it does nothing.

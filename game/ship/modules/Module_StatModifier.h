@@ -1,9 +1,20 @@
 #pragma once
 
+#include <string_view>
+
+#include "game/core/DerivativeValue.h"
 #include "game/ship/modules/BaseModule.h"
 #include "game/ship/modules/StatType.h"
 
 namespace Kelvora::Drovane::Gameplay {
+
+// A stat module's entry in the shape catalogue.
+struct StatModifierModuleValues {
+  static constexpr std::string_view Kind = "StatModifier";
+  StatType Type = StatType::DamageMultiplier;
+  DerivativeValue StatValue;  // by level; its base is replaced by BaseValue
+  DerivativeValue BaseValue;  // by meta level
+};
 
 // Passive: never cycles. At battle start the mothership adds its bonus to the multiplier named
 // by Type.

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string_view>
+
+#include "game/core/DerivativeValue.h"
 #include "game/ship/modules/BaseModule.h"
 
 namespace Kelvora::Drovane::Gameplay {
+
+// A production module's entry in the shape catalogue.
+struct WardenModuleValues {
+  static constexpr std::string_view Kind = "Warden";
+  DerivativeValue productionMultiplier;  // by level
+};
 
 // Passive production module: never cycles. Its multiplier at its level raises the ship's tick
 // scale by (multiplier - 1).

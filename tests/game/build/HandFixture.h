@@ -17,6 +17,7 @@
 #include "game/build/CellsUnlocker.h"
 #include "game/build/ShapeFactory.h"
 #include "game/build/ShapesDBSO.h"
+#include "game/ship/modules/Module_Warden.h"
 #include "tests/game/build/BuildFixture.h"
 
 namespace kelvora_test {
@@ -36,8 +37,8 @@ inline ShapeDefinition Monomino(int id, int weight) {
   definition.MergePrice = DerivativeValue{3.0f, 1.0f, CalcType::Linear};
   definition.glyph = "glyph_warden";
   definition.module.cooldown = DerivativeValue{2.0f, 0.0f, CalcType::Linear};
-  definition.module.values =
-      Kelvora::Drovane::WardenModuleValues{DerivativeValue{1.2f, 0.0f, CalcType::Linear}};
+  definition.module.values = Kelvora::Drovane::Gameplay::MakeModuleValues(
+      Kelvora::Drovane::Gameplay::WardenModuleValues{DerivativeValue{1.2f, 0.0f, CalcType::Linear}});
   return definition;
 }
 

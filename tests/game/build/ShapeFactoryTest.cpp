@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,10 +18,10 @@
 #include "engine/storage/ContentFiles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/build/ModuleKinds.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/ShapeContent.h"
 #include "game/save/GameDataManager.h"
+#include "game/ship/modules/ModuleValues.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
 #include "game/ship/modules/Module_StatModifier.h"
@@ -41,9 +43,9 @@ const engine::Color kOrange = engine::Color::FromHex(0xF08A3C);
 //   X.
 //   X.
 //   XX
-ShapeDefinition LTetromino(ModuleValues values = StatModifierModuleValues{StatType::FireRateMultiplier,
-                                                                          {0.0f, 0.06f, CalcType::Linear},
-                                                                          {0.06f, 0.01f, CalcType::Linear}}) {
+ShapeDefinition LTetromino(
+    std::shared_ptr<const ModuleValues> values = MakeModuleValues(StatModifierModuleValues{
+        StatType::FireRateMultiplier, {0.0f, 0.06f, CalcType::Linear}, {0.06f, 0.01f, CalcType::Linear}})) {
   ShapeDefinition shape;
   shape.ShapeID = 9;
   shape.DisplayName = "Overcharger";
@@ -201,34 +203,34 @@ TEST_F(ShapeFactoryTest, EachKindGetsItsModuleWithItsCurves) {
   const DerivativeValue a{10.0f, 2.0f, CalcType::Linear};
   const DerivativeValue b{1.1f, 1.05f, CalcType::Exponential};
   struct Case {
-    ModuleValues values;
+    std::shared_ptr<const ModuleValues> values;
     std::function<bool(BaseModule*)> check;
   };
   const Case cases[] = {
-      {HealingModuleValues{a},
+      {MakeModuleValues(HealingModuleValues{a}),
        [&](BaseModule* m) {
          auto* healing = dynamic_cast<Module_Healing*>(m);
          return healing != nullptr && healing->healingAmount == a;
        }},
-      {ShieldModuleValues{a, b},
+      {MakeModuleValues(ShieldModuleValues{a, b}),
        [&](BaseModule* m) {
          auto* shield = dynamic_cast<Module_Shield*>(m);
          return shield != nullptr && shield->shieldValue == a && shield->BaseValue_Shield == b;
        }},
-      {StatModifierModuleValues{StatType::MoveSpeedMultiplier, b, a},
+      {MakeModuleValues(StatModifierModuleValues{StatType::MoveSpeedMultiplier, b, a}),
        [&](BaseModule* m) {
          auto* stat = dynamic_cast<Module_StatModifier*>(m);
          return stat != nullptr && stat->Type() == StatType::MoveSpeedMultiplier && stat->StatValue == b &&
                 stat->BaseValue == a;
        }},
-      {WardenModuleValues{b},
+      {MakeModuleValues(WardenModuleValues{b}),
        [&](BaseModule* m) {
          auto* warden = dynamic_cast<Module_Warden*>(m);
          return warden != nullptr && warden->productionMultiplier == b;
        }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(ModuleKindName(c.values));
+    SCOPED_TRACE(std::string(c.values->Kind()));
     Shape& shape = Build(LTetromino(c.values));
     EXPECT_TRUE(c.check(shape.Module()));
     EXPECT_EQ(shape.gameObject().GetComponents<BaseModule>().size(), 1u);
@@ -236,16 +238,35 @@ TEST_F(ShapeFactoryTest, EachKindGetsItsModuleWithItsCurves) {
   }
 }
 
-TEST_F(ShapeFactoryTest, KindsWithoutAModuleAreReportedAndLeftBare) {
-  const ModuleValues later[] = {UnitModuleValues{}, BarrageModuleValues{}, LaserModuleValues{}};
-  for (const ModuleValues& values : later) {
-    const std::string kind(ModuleKindName(values));
+// Values of a kind that nobody registered, and values of another type under a registered name.
+struct UnregisteredModuleValues {
+  static constexpr std::string_view Kind = "Unregistered";
+};
+struct ImpostorModuleValues {
+  static constexpr std::string_view Kind = "Healing";
+};
+
+TEST_F(ShapeFactoryTest, ValuesNoKindBuildsAreReportedAndTheShapeLeftBare) {
+  struct Case {
+    std::shared_ptr<const ModuleValues> values;
+    const char* message;
+  };
+  const Case cases[] = {
+      {MakeModuleValues(UnregisteredModuleValues{}),
+       "ShapeFactory: shape 9 \"Overcharger\" carries values of module kind \"Unregistered\", which no "
+       "registered kind builds"},
+      {MakeModuleValues(ImpostorModuleValues{}),
+       "ShapeFactory: shape 9 \"Overcharger\" carries values of module kind \"Healing\", which no "
+       "registered kind builds"},
+      {nullptr, "ShapeFactory: shape 9 \"Overcharger\" carries no module"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     engine::LogCapture log;
-    Shape& shape = Build(LTetromino(values));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ShapeFactory: shape 9 \"Overcharger\" carries a " +
-                                                          kind + " module, which the game cannot build yet"))
-        << kind;
+    Shape& shape = Build(LTetromino(c.values));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.message));
     EXPECT_EQ(shape.Module(), nullptr);
+    EXPECT_TRUE(shape.gameObject().GetComponents<BaseModule>().empty());
     EXPECT_EQ(shape.shapeCells().size(), 4u);
   }
 }

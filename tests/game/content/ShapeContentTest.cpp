@@ -7,15 +7,17 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/JsonReader.h"
-#include "game/build/ModuleKinds.h"
 #include "game/build/ShapeFactory.h"
 #include "game/content/ConfigLoader.h"
+#include "game/ship/modules/Module_Healing.h"
+#include "game/ship/modules/Module_Shield.h"
+#include "game/ship/modules/Module_StatModifier.h"
+#include "game/ship/modules/Module_Warden.h"
 #include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -30,7 +32,11 @@ using Kelvora::Content::LoadShapeContent;
 using Kelvora::Content::SpriteNames;
 using Kelvora::Drovane::MakeShapeBuilder;
 using Kelvora::Drovane::ShapeLook;
+using Kelvora::Drovane::Gameplay::HealingModuleValues;
+using Kelvora::Drovane::Gameplay::ShieldModuleValues;
+using Kelvora::Drovane::Gameplay::StatModifierModuleValues;
 using Kelvora::Drovane::Gameplay::StatType;
+using Kelvora::Drovane::Gameplay::WardenModuleValues;
 using nlohmann::json;
 namespace Drovane = Kelvora::Drovane;
 
@@ -66,7 +72,7 @@ json Shape(int id, json squares, json module) {
           {"module", std::move(module)}};
 }
 
-// One shape of every kind, the three later kinds included.
+// One shape of every kind the game builds.
 json EveryKind() {
   const json cooldown = Curve(5, -0.5);
   return {
@@ -86,27 +92,16 @@ json EveryKind() {
                {"stat", "FireRateMultiplier"},
                {"StatValue", Curve(0, 0.05f)},
                {"BaseValue", Curve(0.1f, 0.01f)}}),
-        Shape(13, {{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+        Shape(13, {{0, 1}, {1, 1}, {1, 0}, {2, 0}},
               {{"kind", "Warden"},
                {"cooldown", cooldown},
-               {"productionMultiplier", Curve(1.1f, 1.05f, "Exponential")}}),
-        Shape(14, {{0, 1}, {1, 1}, {1, 0}},
-              {{"kind", "Unit"}, {"cooldown", cooldown}, {"MaxPopLimit", Curve(3, 1)}, {"droneId", 2}}),
-        Shape(15, {{0, 0}, {1, 0}},
-              {{"kind", "Barrage"}, {"cooldown", cooldown}, {"BarrageCount", 4}, {"damage", Curve(12, 3)}}),
-        Shape(16, {{0, 0}},
-              {{"kind", "Laser"},
-               {"cooldown", cooldown},
-               {"activeDuration", Curve(3, 0)},
-               {"damagePerTick", Curve(0.5f, 0.1f)},
-               {"range", 2.5f}})}}};
+               {"productionMultiplier", Curve(1.1f, 1.05f, "Exponential")}})}}};
 }
 
-// Only the kinds the game can build.
-json Buildable() {
-  json doc = EveryKind();
-  doc["shapes"].erase(doc["shapes"].begin() + 4, doc["shapes"].end());
-  return doc;
+// The values of `shape`'s module, when they are of kind `Values`.
+template <class Values>
+const Values* ModuleOf(const Drovane::ShapeDefinition& shape) {
+  return shape.module.values == nullptr ? nullptr : shape.module.values->As<Values>();
 }
 
 TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
@@ -119,15 +114,14 @@ TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
   EXPECT_GE(catalogue->ShapesCount(), 12);
   EXPECT_LE(catalogue->DeckSize(), catalogue->DefaultUnlockedCount());
   EXPECT_GE(catalogue->MaxMetaLevel(), 1);
-  std::set<std::size_t> kinds;
+  std::set<std::string> kinds;
   std::set<StatType> stats;
   std::set<std::size_t> sizes;
   for (const Drovane::ShapeDefinition& shape : content.shapes) {
     SCOPED_TRACE(shape.DisplayName);
-    EXPECT_TRUE(Drovane::IsModuleKindBuildable(shape.module.values));
-    kinds.insert(shape.module.values.index());
-    if (const auto* stat = std::get_if<Drovane::StatModifierModuleValues>(&shape.module.values))
-      stats.insert(stat->Type);
+    ASSERT_NE(shape.module.values, nullptr);
+    kinds.insert(std::string(shape.module.values->Kind()));
+    if (const auto* stat = ModuleOf<StatModifierModuleValues>(shape)) stats.insert(stat->Type);
     sizes.insert(shape.squares.size());
     EXPECT_TRUE(sprites.contains(shape.glyph));
     EXPECT_FALSE(shape.DisplayDescription.empty());
@@ -139,7 +133,7 @@ TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
       EXPECT_LT(shape.SellPrice.GetValueByLevel(level, true), shape.MergePrice.GetValueByLevel(level, true));
     }
   }
-  EXPECT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds, (std::set<std::string>{"Healing", "Shield", "StatModifier", "Warden"}));
   EXPECT_EQ(stats.size(), 3u);
   EXPECT_EQ(sizes, (std::set<std::size_t>{1, 2, 3, 4}));
 }
@@ -153,7 +147,7 @@ TEST(ShapeContent, ReadsEveryKindAndField) {
   EXPECT_EQ(content.settings.DeckSize, 3);
   EXPECT_EQ(content.settings.DefaultUnlockedCount, 4);
   EXPECT_EQ(content.settings.CardsRequiredForUpgrade, (std::vector<int>{2, 5, 10, 20}));
-  ASSERT_EQ(content.shapes.size(), 7u);
+  ASSERT_EQ(content.shapes.size(), 4u);
   const Drovane::ShapeDefinition& heal = content.shapes[0];
   EXPECT_EQ(heal.ShapeID, 10);
   EXPECT_EQ(heal.DisplayName, "Shape 10");
@@ -165,37 +159,35 @@ TEST(ShapeContent, ReadsEveryKindAndField) {
   EXPECT_EQ(heal.colour, engine::Color::FromHex(0x3FC46B));
   EXPECT_EQ(heal.glyph, "glyph_heal");
   EXPECT_EQ(heal.module.cooldown, DerivativeValue(5, -0.5f, CalcType::Linear));
-  EXPECT_EQ(std::get<Drovane::HealingModuleValues>(heal.module.values).healingAmount,
-            DerivativeValue(20, 5, CalcType::Linear));
+  const auto* healing = ModuleOf<HealingModuleValues>(heal);
+  ASSERT_NE(healing, nullptr);
+  EXPECT_EQ(healing->healingAmount, DerivativeValue(20, 5, CalcType::Linear));
 
-  const auto& shield = std::get<Drovane::ShieldModuleValues>(content.shapes[1].module.values);
-  EXPECT_EQ(shield.shieldValue, DerivativeValue(0, 20, CalcType::Linear));
-  EXPECT_EQ(shield.BaseValue_Shield, DerivativeValue(40, 10, CalcType::Linear));
-  const auto& stat = std::get<Drovane::StatModifierModuleValues>(content.shapes[2].module.values);
-  EXPECT_EQ(stat.Type, StatType::FireRateMultiplier);
-  EXPECT_EQ(stat.StatValue, DerivativeValue(0, 0.05f, CalcType::Linear));
-  EXPECT_EQ(stat.BaseValue, DerivativeValue(0.1f, 0.01f, CalcType::Linear));
+  const auto* shield = ModuleOf<ShieldModuleValues>(content.shapes[1]);
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->shieldValue, DerivativeValue(0, 20, CalcType::Linear));
+  EXPECT_EQ(shield->BaseValue_Shield, DerivativeValue(40, 10, CalcType::Linear));
+  const auto* stat = ModuleOf<StatModifierModuleValues>(content.shapes[2]);
+  ASSERT_NE(stat, nullptr);
+  EXPECT_EQ(stat->Type, StatType::FireRateMultiplier);
+  EXPECT_EQ(stat->StatValue, DerivativeValue(0, 0.05f, CalcType::Linear));
+  EXPECT_EQ(stat->BaseValue, DerivativeValue(0.1f, 0.01f, CalcType::Linear));
   EXPECT_EQ(content.shapes[2].squares, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
-  EXPECT_EQ(std::get<Drovane::WardenModuleValues>(content.shapes[3].module.values).productionMultiplier,
-            DerivativeValue(1.1f, 1.05f, CalcType::Exponential));
-  const auto& unit = std::get<Drovane::UnitModuleValues>(content.shapes[4].module.values);
-  EXPECT_EQ(unit.MaxPopLimit, DerivativeValue(3, 1, CalcType::Linear));
-  EXPECT_EQ(unit.droneId, 2);
   // The first square stays first, wherever it lies.
-  EXPECT_EQ(content.shapes[4].squares, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {1, 0}}));
-  const auto& barrage = std::get<Drovane::BarrageModuleValues>(content.shapes[5].module.values);
-  EXPECT_EQ(barrage.BarrageCount, 4);
-  EXPECT_EQ(barrage.damage, DerivativeValue(12, 3, CalcType::Linear));
-  const auto& laser = std::get<Drovane::LaserModuleValues>(content.shapes[6].module.values);
-  EXPECT_EQ(laser.activeDuration, DerivativeValue(3, 0, CalcType::Linear));
-  EXPECT_EQ(laser.damagePerTick, DerivativeValue(0.5f, 0.1f, CalcType::Linear));
-  EXPECT_FLOAT_EQ(laser.range, 2.5f);
+  EXPECT_EQ(content.shapes[3].squares, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {1, 0}, {2, 0}}));
+  const auto* warden = ModuleOf<WardenModuleValues>(content.shapes[3]);
+  ASSERT_NE(warden, nullptr);
+  EXPECT_EQ(warden->productionMultiplier, DerivativeValue(1.1f, 1.05f, CalcType::Exponential));
+  // Each kind's values are of its own type only.
+  EXPECT_EQ(ModuleOf<ShieldModuleValues>(heal), nullptr);
+  EXPECT_EQ(heal.module.values->Kind(), "Healing");
+  EXPECT_EQ(content.shapes[3].module.values->Kind(), "Warden");
 }
 
 TEST(ShapeContent, TheCatalogueKeepsTheFileOrderAndSizes) {
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "shapes.json";
-  kelvora_test::WriteBytes(file, Buildable().dump());
+  kelvora_test::WriteBytes(file, EveryKind().dump());
   const auto catalogue = LoadShapeCatalogue(file, AtlasSprites(), kMaxLevel, MakeShapeBuilder(ShapeLook{}));
   EXPECT_EQ(catalogue->ShapesCount(), 4);
   EXPECT_EQ(catalogue->GetStartingModuleIds(), (std::vector<int>{10, 11, 12}));
@@ -212,15 +204,14 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
     std::optional<json> value;  // empty: the value is left out
     const char* path;
     const char* problem;
-    bool catalogue = false;  // found only when the templates are made
   };
   const Case cases[] = {
       {"/DeckSize", std::nullopt, "/DeckSize", "missing field"},
       {"/DeckSize", -2, "/DeckSize", "must be -1 (no separate deck) or at least 1"},
       {"/DeckSize", 0, "/DeckSize", "must be -1"},
-      {"/DeckSize", 8, "/DeckSize", "a deck of 8 needs as many shapes, found 7"},
-      {"/DeckSize", 5, "/DeckSize", "the starting deck must be unlocked"},
-      {"/DefaultUnlockedCount", 8, "/DefaultUnlockedCount", "cannot unlock 8 of 7 shapes"},
+      {"/DeckSize", 8, "/DeckSize", "a deck of 8 needs as many shapes, found 4"},
+      {"/DefaultUnlockedCount", 2, "/DeckSize", "the starting deck must be unlocked"},
+      {"/DefaultUnlockedCount", 8, "/DefaultUnlockedCount", "cannot unlock 8 of 4 shapes"},
       {"/DefaultUnlockedCount", 0, "/DefaultUnlockedCount", "must be at least 1"},
       {"/CardsRequiredForUpgrade", json::array(), "/CardsRequiredForUpgrade",
        "expected at least one meta level"},
@@ -268,13 +259,10 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
       {"/shapes/2/module/BaseValue", std::nullopt, "/shapes/2/module/BaseValue", "missing field"},
       {"/shapes/3/module/productionMultiplier", 1.2, "/shapes/3/module/productionMultiplier",
        "expected an object"},
-      {"/shapes/4/module/droneId", std::nullopt, "/shapes/4/module/droneId", "missing field"},
-      {"/shapes/5/module/BarrageCount", 0, "/shapes/5/module/BarrageCount", "must be at least 1"},
-      {"/shapes/6/module/range", 0, "/shapes/6/module/range", "must be above 0"},
-      {"/shapes/6/module/activeDuration", Curve(0.3f, 0), "/shapes/6/module/activeDuration",
-       "must last at least 1 second"},
-      {"/shapes/4/module/kind", "Unit", "/shapes/4/module/kind", "the Unit module kind cannot be built yet",
-       true},
+      // A kind that no file of the game registers, such as one still to come.
+      {"/shapes/3/module/kind", "Unit", "/shapes/3/module/kind", "unknown module kind \"Unit\" (expected "},
+      {"/shapes/3/module/kind", "healing", "/shapes/3/module/kind", "unknown module kind \"healing\""},
+      {"/shapes/3/module/kind", 4, "/shapes/3/module/kind", "expected"},
       // Upper bounds, and checks that once overflowed.
       {"/shapes", json(257, EveryKind()["shapes"][0]), "/shapes", "expected at most 256 shapes, found 257"},
       {"/shapes/1/weight", 101, "/shapes/1/weight", "must be at most 100"},
@@ -289,13 +277,9 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
        "must last at most 600 seconds at level 3"},
       {"/shapes/1/module/cooldown", Curve(1, 1e6f, "Exponential"), "/shapes/1/module/cooldown",
        "must last at most 600 seconds at level 1"},
-      {"/shapes/6/module/activeDuration", Curve(3, -0.6f), "/shapes/6/module/activeDuration",
-       "must last at least 1 second at level 5"},
       {"/CardsRequiredForUpgrade", json(101, 2), "/CardsRequiredForUpgrade",
        "expected at most 100 meta levels, found 101"},
       {"/CardsRequiredForUpgrade/0", 1000001, "/CardsRequiredForUpgrade/0", "must be at most 1000000"},
-      {"/shapes/5/module/BarrageCount", 101, "/shapes/5/module/BarrageCount", "must be at most 100"},
-      {"/shapes/6/module/range", 1e30, "/shapes/6/module/range", "must be at most 100"},
       {"/shapes/0/module/healingAmount/BaseValue", 1e30, "/shapes/0/module/healingAmount/BaseValue",
        "must lie between -1000000 and 1000000"},
       {"/shapes/1/sellPrice/CommonDiff", 3.4e38, "/shapes/1/sellPrice/CommonDiff",
@@ -314,17 +298,7 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
       doc[at.parent_pointer()].erase(at.back());
     }
     kelvora_test::ExpectContentFault(
-        file, doc.dump(),
-        [&] {
-          if (c.catalogue) {
-            // The file as such is fine; only making templates of it fails.
-            EXPECT_NO_THROW(LoadShapeContent(file, sprites, kMaxLevel));
-            LoadShapeCatalogue(file, sprites, kMaxLevel, MakeShapeBuilder(ShapeLook{}));
-          } else {
-            LoadShapeContent(file, sprites, kMaxLevel);
-          }
-        },
-        c.path, c.problem);
+        file, doc.dump(), [&] { LoadShapeContent(file, sprites, kMaxLevel); }, c.path, c.problem);
   }
   EXPECT_THROW(LoadShapeContent(dir.path() / "absent.json", sprites, kMaxLevel), ContentError);
 
