@@ -390,7 +390,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   // Read first: a bad file stops here, before anything is made.
   const Content::ShipContent ships = Content::LoadShipContent(engine::ContentRoot() / "ships.json");
-  const Content::MatchSettings settings = Content::LoadMatchSettings(engine::ContentRoot() / "match.json");
+  const MatchSettings settings = Content::LoadMatchSettings(engine::ContentRoot() / "match.json");
   const auto* registry = Helper::SOReferenceProvider::Instance();
   const int handSize = registry != nullptr ? registry->ShapesCount() : 3;
 
@@ -428,7 +428,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   GameObject& matchObject = scene.CreateObject("GameplayManager");
   auto& match = matchObject.AddComponent<GameplayManager>();
-  settings.ApplyTo(match);
+  match.settings = settings;
   match.shapeManager = &hand;
   match.playerShip = player.ship;
   match.enemyShip = enemy.ship;

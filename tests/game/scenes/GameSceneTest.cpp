@@ -89,7 +89,7 @@ TEST_F(GameSceneTest, BuildsBothShipsOneAboveTheOtherAndTheHudFromContent) {
   EXPECT_EQ(match->ScorePointsEnemy().size(), 3u);
   EXPECT_EQ(match->txt_name_plyr->text, "You");
   EXPECT_EQ(match->txt_lvl_plyr->text, "level 1");
-  EXPECT_FLOAT_EQ(match->buildPhaseDuration, 30.0f);
+  EXPECT_FLOAT_EQ(match->settings.buildPhaseDuration, 30.0f);
 
   // Nothing to build with before the build phase; then the hand and the controls come together.
   EXPECT_FALSE(Shown("Build Controls"));
