@@ -78,6 +78,24 @@ done <<TABLE
 6   | --frames 30 ended the run when the sandbox script had not got to  | --headless --sandbox --script --frames 30
 TABLE
 
+# A bad content file stops the start, whichever part of the game uses it: the boot reads and
+# checks them all. Each run gets its own copy of the content with one file broken.
+source_content=${KELVORA_CONTENT_DIR:-$(cd "$(dirname "$0")/.." && pwd)/content}
+broken_copy() {  # name, file, sed expression
+  rm -rf "$work/$1"
+  cp -r "$source_content" "$work/$1"
+  sed -i "$3" "$work/$1/$2"
+  cmp -s "$source_content/$2" "$work/$1/$2" && fail "the edit of $2 for $1 changed nothing"
+}
+broken_copy bad-match match.json 's/"buildPhaseDuration": 30/"buildPhaseDuration": 1/'
+check 3 "kelvora: $work/bad-match/match.json: /buildPhaseDuration: must be at least 5 seconds" \
+  "KELVORA_CONTENT_DIR=\"$work/bad-match\" --headless --frames 1 --data-dir \"$work/bad-match-data\""
+broken_copy bad-icons currencies.json 's/"icon": "coin"/"icon": "coins"/; s/"icon": "gem"/"icon": "gems"/'
+check 3 "kelvora: 2 references to ids that are not defined:" \
+  "KELVORA_CONTENT_DIR=\"$work/bad-icons\" --headless --frames 1 --data-dir \"$work/bad-icons-data\""
+grep -q "$work/bad-icons/currencies.json: /currencies/2/icon: no sprite is called \"gems\"" "$work/stderr" ||
+  fail "the report of undefined sprites does not list the second one: $(tail -c 600 "$work/stderr")"
+
 # Permission bits do not stop root, so this one runs for other users only.
 if [ "$(id -u)" != 0 ]; then
   mkdir -m 0500 "$work/locked"

@@ -11,7 +11,8 @@
 namespace Kelvora {
 
 void RegisterToolScenes(engine::SceneManager& scenes) {
-  scenes.RegisterScene(kShowcaseSceneIndex, "ShowcaseScene", BuildShowcaseScene);
+  scenes.RegisterScene(kShowcaseSceneIndex, "ShowcaseScene",
+                       [](engine::Scene& scene) { BuildShowcaseScene(scene, ShowcaseFile()); });
   scenes.RegisterScene(kSandboxSceneIndex, "SandboxScene", SandboxSceneBuilder({}));
 }
 

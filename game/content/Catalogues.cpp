@@ -1,25 +1,28 @@
 #include "game/content/Catalogues.h"
 
-#include "engine/render/SpriteDefinition.h"
-#include "engine/storage/ContentFiles.h"
+#include <string>
+
 #include "game/build/ShapeFactory.h"
 #include "game/content/ProgressionContent.h"
-#include "game/content/ShapeContent.h"
 #include "game/content/TalentContent.h"
 
 namespace Kelvora::Content {
 
-Helper::SOReferenceCatalogues LoadCatalogues(int maxShapeLevel) {
-  const std::filesystem::path root = engine::ContentRoot();
+Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
+                                             const SpriteNames& sprites, ContentReferences& references) {
   Helper::SOReferenceCatalogues catalogues;
-  catalogues.TalentsDB = LoadTalents(root / "talents.json");
+  catalogues.TalentsDB = LoadTalents(root / "talents.json", references);
   catalogues.ProgressionDB = LoadProgression(root / "progression.json");
-  SpriteNames sprites;
-  for (const engine::SpriteDefinition& sprite : engine::LoadSpriteDefinitions(root / "sprites.json")) {
-    sprites.insert(sprite.name);
-  }
-  catalogues.ShapesDB = LoadShapeCatalogue(root / "shapes.json", sprites, maxShapeLevel,
+  const std::filesystem::path shapes = root / "shapes.json";
+  catalogues.ShapesDB = LoadShapeCatalogue(shapes, sprites, maxShapeLevel,
                                            Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));
+  // The catalogue keeps the authored order, so a template's place in it is its place in the file.
+  int index = 0;
+  for (const Drovane::ShapeTemplate& shape : catalogues.ShapesDB->GetAllShapes()) {
+    references.Define(ContentKind::Shape, shape.ShapeID());
+    references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(),
+                   "/shapes/" + std::to_string(index++) + "/glyph");
+  }
   return catalogues;
 }
 

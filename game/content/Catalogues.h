@@ -1,13 +1,20 @@
 #pragma once
 
+#include <filesystem>
+
+#include "game/content/ContentReferences.h"
+#include "game/content/ShapeContent.h"
 #include "game/core/SOReferenceProvider.h"
 
 namespace Kelvora::Content {
 
-// The registry's catalogues from the content folder: the talents, the round progression, and the shapes drawn
-// with the game's look (their glyphs checked against the sprite atlas). The layer table must be defined first
-// (LoadRegistrySettings does it). `maxShapeLevel` is the highest merge level of a shape
-// (MaxShapeMergeLevel). Faults throw engine::ContentError.
-Helper::SOReferenceCatalogues LoadCatalogues(int maxShapeLevel);
+// The registry's catalogues from the content folder `root`: the talents, the round progression,
+// and the shapes drawn with the game's look. `sprites` are the atlas' sprite names, which the
+// shapes' glyphs must be among. The layer table must be defined first (LoadRegistrySettings does
+// it). `maxShapeLevel` is the highest merge level of a shape (MaxShapeMergeLevel). The shape ids
+// are defined in `references`, the icons and glyphs are uses of sprites there. Faults throw
+// engine::ContentError.
+Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
+                                             const SpriteNames& sprites, ContentReferences& references);
 
 }  // namespace Kelvora::Content

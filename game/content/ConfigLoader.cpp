@@ -24,13 +24,11 @@ engine::Color ReadColour(const JsonNode& node) {
   return *colour;
 }
 
-engine::LayerMask ReadLayerMask(const JsonNode& node) {
+engine::LayerMask ReadLayerMask(const JsonNode& node, ContentReferences& references) {
   engine::LayerMask mask;
   for (const JsonNode& item : node.Items()) {
-    const std::string name = item.AsString();
-    const auto layer = engine::Layers::NameToLayer(name);
-    if (!layer) item.Fail("unknown layer \"" + name + "\"");
-    mask.value |= 1u << *layer;
+    references.Use(ContentKind::Layer, item);
+    if (const auto layer = engine::Layers::NameToLayer(item.AsString())) mask.value |= 1u << *layer;
   }
   return mask;
 }
@@ -53,7 +51,8 @@ float ReadNonNegativeFloat(const JsonNode& node, std::string_view key, float fal
 
 }  // namespace
 
-Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file) {
+Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file,
+                                                 ContentReferences& references) {
   const nlohmann::json json = engine::LoadJsonFile(file);
   const JsonNode root(json, file.string());
   if (!root.raw().is_object()) root.Fail("expected an object");
@@ -62,6 +61,7 @@ Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& fi
   if (const std::string problem = engine::Layers::Define(layers.AsStringList()); !problem.empty()) {
     layers.Fail(problem);
   }
+  for (const std::string& name : engine::Layers::Names()) references.Define(ContentKind::Layer, name);
 
   Helper::SOReferenceSettings settings;
   settings.RecordPlayer = root.Has("RecordPlayer") && root.GetBool("RecordPlayer");
@@ -71,10 +71,10 @@ Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& fi
     root["BotBuildTimeScale"].Fail(
         fmt::format("must be at most {}, found {}", kMaxTimeScale, settings.BotBuildTimeScale));
   }
-  settings.RecyclerLayer = ReadLayerMask(root["RecyclerLayer"]);
-  settings.GridCellLayer = ReadLayerMask(root["GridCellLayer"]);
-  settings.ShapeLayer = ReadLayerMask(root["ShapeLayer"]);
-  settings.GridUnlockLayer = ReadLayerMask(root["GridUnlockLayer"]);
+  settings.RecyclerLayer = ReadLayerMask(root["RecyclerLayer"], references);
+  settings.GridCellLayer = ReadLayerMask(root["GridCellLayer"], references);
+  settings.ShapeLayer = ReadLayerMask(root["ShapeLayer"], references);
+  settings.GridUnlockLayer = ReadLayerMask(root["GridUnlockLayer"], references);
   settings.ShapesCount = ReadPositiveInt(root, "ShapesCount", kMaxHandSize);
   settings.MaxShapeMergeLevel = ReadPositiveInt(root, "MaxShapeMergeLevel", kMaxShapeMergeLevel);
   settings.DronSpawnRange = ReadNonNegativeFloat(root, "DronSpawnRange", 0.0f, kMaxWorldDistance);
@@ -85,6 +85,13 @@ Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& fi
   settings.ShapeRerollCost = ReadPrice(root["ShapeRerollCost"]);
   settings.MaxBattleRounds = ReadPositiveInt(root, "MaxBattleRounds", kMaxBattleRounds);
   settings.PlayerXP = ReadDerivativeValue(root["PlayerXP"]);
+  return settings;
+}
+
+Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file) {
+  ContentReferences references;
+  Helper::SOReferenceSettings settings = LoadRegistrySettings(file, references);
+  references.Check();
   return settings;
 }
 

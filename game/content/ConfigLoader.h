@@ -4,6 +4,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/storage/JsonReader.h"
+#include "game/content/ContentReferences.h"
 #include "game/core/DerivativeValue.h"
 #include "game/core/DerivativeValueReader.h"
 #include "game/core/SOReferenceProvider.h"
@@ -38,11 +39,16 @@ DerivativeValue ReadPrice(const JsonNode& node);
 // "#RRGGBB"
 engine::Color ReadColour(const JsonNode& node);
 
-// A layer mask written as a list of layer names, each one defined in the layer table.
-engine::LayerMask ReadLayerMask(const JsonNode& node);
+// A layer mask written as a list of layer names, each a use of a layer in `references`; a name
+// that is not in the layer table adds nothing to the mask.
+engine::LayerMask ReadLayerMask(const JsonNode& node, ContentReferences& references);
 
 // Reads the registry's tuning values. Defines the collision layers listed under
-// "CollisionLayers" first, since the masks refer to them. Faults throw ContentError.
+// "CollisionLayers" first, in the engine's layer table and in `references`, since the masks refer
+// to them. Faults throw ContentError; the masks' layer names are left to the reference check.
+Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file,
+                                                 ContentReferences& references);
+// The same with the file's own layer names checked at once.
 Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& file);
 
 }  // namespace Kelvora::Content

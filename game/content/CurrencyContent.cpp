@@ -42,7 +42,7 @@ std::int64_t ReadStartingAmount(const JsonNode& node) {
 
 }  // namespace
 
-CurrencyContent LoadCurrencyContent(const std::filesystem::path& file) {
+CurrencyContent LoadCurrencyContent(const std::filesystem::path& file, ContentReferences& references) {
   const nlohmann::json json = engine::LoadJsonFile(file);
   const JsonNode root(json, file.string());
   if (!root.raw().is_object()) root.Fail("expected an object");
@@ -62,6 +62,7 @@ CurrencyContent LoadCurrencyContent(const std::filesystem::path& file) {
     const JsonNode iconNode = item["icon"];
     entry.Icon = iconNode.AsString();
     if (entry.Icon.empty()) iconNode.Fail("must name a sprite");
+    references.Use(ContentKind::Sprite, iconNode);
     content.Currencies.push_back(std::move(entry));
   }
   return content;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/ContentReferences.h"
 #include "game/core/SharedTypes.h"
 
 namespace engine {
@@ -36,8 +37,9 @@ inline constexpr std::int64_t kMaxStartingAmount = 1'000'000'000'000'000;
 
 // {"currencies": [{"type": "CURRENCY_COIN", "startingAmount": 15, "icon": "coin"}, ...]}
 // Faults (unknown or repeated type, a starting amount that is missing, negative, above
-// kMaxStartingAmount or not a whole number, a missing or empty icon) throw ContentError.
-CurrencyContent LoadCurrencyContent(const std::filesystem::path& file);
+// kMaxStartingAmount or not a whole number, a missing or empty icon) throw ContentError. The
+// icons are uses of sprites in `references`.
+CurrencyContent LoadCurrencyContent(const std::filesystem::path& file, ContentReferences& references);
 
 // Adds the currency registry to `object`, set up with one currency per entry, its starting
 // amount and its icon.

@@ -7,7 +7,6 @@
 
 #include "engine/storage/JsonReader.h"
 #include "game/content/ConfigLoader.h"
-#include "game/match/GameplayManager.h"
 
 namespace Kelvora::Content {
 namespace {
@@ -68,25 +67,6 @@ void CheckLevelFormat(const JsonNode& node, const std::string& format) {
 }
 
 }  // namespace
-
-void MatchSettings::ApplyTo(GameplayManager& match) const {
-  match.startDelay = startDelay;
-  match.phaseChangeDelay = phaseChangeDelay;
-  match.buildPhaseDuration = buildPhaseDuration;
-  match.battlePhaseDuration = battlePhaseDuration;
-  match.warningTime = warningTime;
-  match.GameOverDelay = GameOverDelay;
-  match.VictoryText = VictoryText;
-  match.DefeatText = DefeatText;
-  match.DrawText = DrawText;
-  match.LevelFormat = LevelFormat;
-  match.PlayerName = PlayerName;
-  match.Reward_WinBattle = Reward_WinBattle;
-  match.Reward_LooseBattle = Reward_LooseBattle;
-  match.Reward_DrawBattle = Reward_DrawBattle;
-  match.normalColor = normalColor;
-  match.warningColor = warningColor;
-}
 
 MatchSettings LoadMatchSettings(const std::filesystem::path& file) {
   const nlohmann::json json = engine::LoadJsonFile(file);

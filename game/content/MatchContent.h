@@ -2,36 +2,10 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
 
-#include "engine/render/Color.h"
-#include "game/core/DerivativeValue.h"
-
-class GameplayManager;
+#include "game/match/MatchSettings.h"
 
 namespace Kelvora::Content {
-
-// The match's authored settings (content/match.json), as the match controller takes them.
-struct MatchSettings {
-  float startDelay = 1.0f;
-  float phaseChangeDelay = 2.0f;
-  float buildPhaseDuration = 30.0f;
-  float battlePhaseDuration = 90.0f;
-  float warningTime = 5.0f;
-  float GameOverDelay = 2.0f;
-  std::string VictoryText;
-  std::string DefeatText;
-  std::string DrawText;
-  std::string LevelFormat;
-  std::string PlayerName;
-  DerivativeValue Reward_WinBattle;
-  DerivativeValue Reward_LooseBattle;
-  DerivativeValue Reward_DrawBattle;
-  engine::Color normalColor;
-  engine::Color warningColor;
-
-  void ApplyTo(GameplayManager& match) const;
-};
 
 // Upper bounds, far above the shipped values (given in brackets).
 // Any of the match's times, in seconds (1 to 90).
@@ -42,9 +16,9 @@ inline constexpr float kMinCountdownSeconds = 5.0f;
 // A level label as LevelFormat prints it, in characters, for any level ("level 1").
 inline constexpr std::size_t kMaxLevelLabelLength = 64;
 
-// Reads content/match.json. Faults (a missing or mistyped field, a negative time or one above
-// kMaxMatchSeconds, a build or battle countdown shorter than kMinCountdownSeconds, a level format that
-// cannot print a number or prints a label longer than kMaxLevelLabelLength) throw
+// Reads content/match.json, the match controller's settings. Faults (a missing or mistyped field, a negative
+// time or one above kMaxMatchSeconds, a build or battle countdown shorter than kMinCountdownSeconds, a level
+// format that cannot print a number or prints a label longer than kMaxLevelLabelLength) throw
 // engine::ContentError naming the file and the field.
 MatchSettings LoadMatchSettings(const std::filesystem::path& file);
 

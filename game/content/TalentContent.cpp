@@ -37,13 +37,14 @@ std::string ReadNonEmptyString(const JsonNode& node, std::string_view key, const
   return text;
 }
 
-Drovane::Talent ReadTalent(const JsonNode& item, std::size_t position) {
+Drovane::Talent ReadTalent(const JsonNode& item, std::size_t position, ContentReferences& references) {
   if (!item.raw().is_object()) item.Fail(std::string("expected an object, found ") + item.raw().type_name());
   Drovane::Talent talent;
   talent.Type = ReadTalentType(item["Type"], position);
   talent.DisplayName = ReadNonEmptyString(item, "DisplayName", "must not be empty");
   talent.DisplayDescription = item.GetString("DisplayDescription");
   talent.DisplayIcon = ReadNonEmptyString(item, "DisplayIcon", "must name a sprite");
+  references.Use(ContentKind::Sprite, item["DisplayIcon"]);
   talent.isValuePercentage = item.GetBool("isValuePercentage");
   talent.Value = ReadDerivativeValue(item["Value"]);
   talent.Cost = ReadPrice(item["Cost"]);
@@ -52,7 +53,8 @@ Drovane::Talent ReadTalent(const JsonNode& item, std::size_t position) {
 
 }  // namespace
 
-std::shared_ptr<Drovane::TalentsDB> LoadTalents(const std::filesystem::path& file) {
+std::shared_ptr<Drovane::TalentsDB> LoadTalents(const std::filesystem::path& file,
+                                                ContentReferences& references) {
   const nlohmann::json json = engine::LoadJsonFile(file);
   const JsonNode root(json, file.string());
   if (!root.raw().is_object()) root.Fail("expected an object");
@@ -65,7 +67,7 @@ std::shared_ptr<Drovane::TalentsDB> LoadTalents(const std::filesystem::path& fil
   }
   auto catalogue = std::make_shared<Drovane::TalentsDB>();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    catalogue->Talents.push_back(std::make_shared<Drovane::Talent>(ReadTalent(items[i], i)));
+    catalogue->Talents.push_back(std::make_shared<Drovane::Talent>(ReadTalent(items[i], i, references)));
   }
   return catalogue;
 }

@@ -22,6 +22,10 @@ class RewardsDB;
 class TalentsDB;
 }  // namespace Kelvora::Drovane
 
+namespace Kelvora::Content {
+struct SceneContent;
+}  // namespace Kelvora::Content
+
 namespace Kelvora::Helper {
 
 // The registry's authored tuning values (content/config.json).
@@ -92,6 +96,11 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
   void Configure(SOReferenceSettings settings) { settings_ = std::move(settings); }
   void SetCatalogues(SOReferenceCatalogues catalogues) { catalogues_ = std::move(catalogues); }
   void SetFakeNameReader(Drovane::NameReader* reader);
+  // What the scene builders take from the content, read at boot with the rest; kept here so that
+  // it lives as long as the registry.
+  void SetSceneContent(std::shared_ptr<const Content::SceneContent> content) {
+    sceneContent_ = std::move(content);
+  }
 
   Drovane::PlayerRecordsDB* PlayRecordsDB() const { return catalogues_.PlayRecordsDB.get(); }
   bool RecordPlayer() const { return settings_.RecordPlayer; }
@@ -116,6 +125,8 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
   Drovane::NameReader* FakeNameReader() const { return fakeNameReader_.get(); }
   Drovane::TalentsDB* TalentsDB() const { return catalogues_.TalentsDB.get(); }
   const std::vector<std::string>& fakeNames() const { return fakeNames_; }
+  // Null until the boot has set it.
+  const Content::SceneContent* SceneContent() const { return sceneContent_.get(); }
 
   // Prepares the catalogues; expects the player record to be loaded already.
   void Init();
@@ -138,6 +149,7 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
  private:
   SOReferenceSettings settings_;
   SOReferenceCatalogues catalogues_;
+  std::shared_ptr<const Content::SceneContent> sceneContent_;
   engine::Ref<Drovane::NameReader> fakeNameReader_;
   std::vector<std::string> fakeNames_;
   float progress_ = 0.0f;

@@ -90,7 +90,7 @@ void GameplayManager::Start() {
   if (Instance() != this) return;
   if (ShapeManager* hand = shapeManager.get()) hand->Init();
 
-  timer_ = startDelay;
+  timer_ = settings.startDelay;
   secondsTimer_ = 1.0f;
   currentPhase_ = GameplayPhases::PREP;
   canUpdateTimer_ = true;
@@ -106,16 +106,16 @@ void GameplayManager::Start() {
   botName_ = record.CurrentBotName;
   SubscribeToShips();
 
-  if (engine::ui::Text* text = txt_name_plyr.get()) text->text = PlayerName;
+  if (engine::ui::Text* text = txt_name_plyr.get()) text->text = settings.PlayerName;
   // Until an opponent has been matched the label keeps its own placeholder.
   if (engine::ui::Text* text = txt_name_opp.get(); text != nullptr && !botName_.empty())
     text->text = botName_;
   // The levels come from the save, which may hold any 32-bit number.
   if (engine::ui::Text* text = txt_lvl_plyr.get())
-    text->text = FormatLevel(LevelFormat, engine::SaturatingAdd(record.XPLevel, 1));
+    text->text = FormatLevel(settings.LevelFormat, engine::SaturatingAdd(record.XPLevel, 1));
   if (engine::ui::Text* text = txt_lvl_opp.get()) {
     const int level = std::max(engine::SaturatingAdd(record.XPLevel, record.CurrentBotLevelMod), 0);
-    text->text = FormatLevel(LevelFormat, engine::SaturatingAdd(level, 1));
+    text->text = FormatLevel(settings.LevelFormat, engine::SaturatingAdd(level, 1));
   }
 }
 
@@ -158,7 +158,7 @@ void GameplayManager::CountdownStep() {
   if (timer_ > 0.0f) {
     if (engine::ui::Text* text = timerText.get()) {
       text->text = Kelvora::Utilities::GetFormattedTimeMinutes(static_cast<int>(timer_));
-      text->SetColor(timer_ <= warningTime ? warningColor : normalColor);
+      text->SetColor(timer_ <= settings.warningTime ? settings.warningColor : settings.normalColor);
     }
     timer_ -= step;
   }
@@ -166,7 +166,7 @@ void GameplayManager::CountdownStep() {
   // While the countdown stands at 0 this keeps falling, so the next countdown ticks at once.
   secondsTimer_ -= step;
   if (secondsTimer_ <= 0.0f && timer_ > 0.0f) {
-    const auto& tick = timer_ <= warningTime ? Feedback_timer_warning : Feedback_timer_normal;
+    const auto& tick = timer_ <= settings.warningTime ? Feedback_timer_warning : Feedback_timer_normal;
     if (engine::FeedbackPlayer* feedback = tick.get()) feedback->Play();
     secondsTimer_ = 1.0f;
   }
@@ -184,7 +184,7 @@ void GameplayManager::CountdownStep() {
     case GameplayPhases::Build:
       if (!isPlayerBattleReady_) SetPlayerReady();
       if (!isEnemyBattleReady_) SetEnemyReady();
-      StartPhaseSwitch(phaseChangeDelay);
+      StartPhaseSwitch(settings.phaseChangeDelay);
       break;
     case GameplayPhases::Battle:
       // The battle's time is up: the round is scored on the health each side has lost.
@@ -194,7 +194,7 @@ void GameplayManager::CountdownStep() {
       }
       break;
     default:
-      StartPhaseSwitch(phaseChangeDelay);
+      StartPhaseSwitch(settings.phaseChangeDelay);
       break;
   }
 }
@@ -244,7 +244,7 @@ void GameplayManager::PlayIntro() {
 void GameplayManager::TriggerBuildPhase() {
   canUpdateTimer_ = true;
   currentPhase_ = GameplayPhases::Build;
-  timer_ = buildPhaseDuration;
+  timer_ = settings.buildPhaseDuration;
   currentRound_ += 1;
   PlayThen(Feedback_BuildPhase, &GameplayManager::OnBuildFeedbackComplete);
 }
@@ -322,7 +322,7 @@ void GameplayManager::OnBattleFeedbackComplete() {
   SetTimerText("");
   currentPhase_ = GameplayPhases::Battle;
   isBattleRunning_ = true;
-  timer_ = battlePhaseDuration;
+  timer_ = settings.battlePhaseDuration;
   canUpdateTimer_ = true;
   Raise(EventID::EVENT_REQUEST_FTUE_PANEL, Kelvora::FTUEScreens::UNIT_SPAWN);
   Raise(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, GameplayPhases::Battle);
@@ -372,19 +372,19 @@ void GameplayManager::EndBattleRound() {
     return;
   }
   isGameOver_ = true;
-  Invoke("GameOver", GameOverDelay, [this] { TriggerGameOver(); });
+  Invoke("GameOver", settings.GameOverDelay, [this] { TriggerGameOver(); });
 }
 
 void GameplayManager::PlayerWinsRound() {
   FillMarker(scorePoints_player_, playerScore_);
   playerScore_ += 1;
-  AnnounceRoundResult(Reward_WinBattle, VictoryText);
+  AnnounceRoundResult(settings.Reward_WinBattle, settings.VictoryText);
 }
 
 void GameplayManager::EnemyWinsRound() {
   FillMarker(scorePoints_enemy_, enemyScore_);
   enemyScore_ += 1;
-  AnnounceRoundResult(Reward_LooseBattle, DefeatText);
+  AnnounceRoundResult(settings.Reward_LooseBattle, settings.DefeatText);
 }
 
 void GameplayManager::DrawRound() {
@@ -392,7 +392,7 @@ void GameplayManager::DrawRound() {
   FillMarker(scorePoints_enemy_, enemyScore_);
   playerScore_ += 1;
   enemyScore_ += 1;
-  AnnounceRoundResult(Reward_DrawBattle, DrawText);
+  AnnounceRoundResult(settings.Reward_DrawBattle, settings.DrawText);
 }
 
 void GameplayManager::AnnounceRoundResult(const Kelvora::DerivativeValue& reward,

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DerivativeValue.h"
 #include "game/core/SharedTypes.h"
+#include "game/match/MatchSettings.h"
 #include "game/match/UI_Scorepoint.h"
 #include "game/ship/ShipHealthHandler.h"
 
@@ -55,25 +56,8 @@ class GameplayManager : public engine::Component {
   // Enemy for Player, Player for any other side.
   static Kelvora::FactionType GetOppFaction(Kelvora::FactionType faction);
 
-  // Authored settings, in seconds where they are times.
-  float startDelay = 1.0f;
-  float phaseChangeDelay = 2.0f;
-  float buildPhaseDuration = 30.0f;
-  // A battle that has destroyed neither mothership by then is scored on health lost.
-  float battlePhaseDuration = 90.0f;
-  float warningTime = 5.0f;
-  float GameOverDelay = 2.0f;
-  std::string VictoryText = "Victory";
-  std::string DefeatText = "Defeat";
-  std::string DrawText = "Draw";
-  std::string LevelFormat = "level {0}";
-  std::string PlayerName = "You";
-  // Coins paid for a round, read at the round number and rounded.
-  Kelvora::DerivativeValue Reward_WinBattle;
-  Kelvora::DerivativeValue Reward_LooseBattle;
-  Kelvora::DerivativeValue Reward_DrawBattle;
-  engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
-  engine::Color warningColor{1.0f, 0.0f, 0.0f, 1.0f};
+  // Authored: the times, texts, rewards and colours of the match.
+  MatchSettings settings;
 
   // Authored references; any may be empty and is then skipped.
   engine::Ref<ShapeManager> shapeManager;

@@ -23,8 +23,8 @@ void MatchResultPanel::OnGameOver(const std::any& arg) {
   if (won == nullptr) return;
   const GameplayManager* match = GameplayManager::Instance();
   if (engine::ui::Text* text = title.get()) {
-    text->text =
-        match != nullptr ? (*won ? match->VictoryText : match->DefeatText) : (*won ? "Victory" : "Defeat");
+    text->text = match != nullptr ? (*won ? match->settings.VictoryText : match->settings.DefeatText)
+                                  : (*won ? "Victory" : "Defeat");
   }
   if (engine::ui::Text* text = score.get(); text != nullptr && match != nullptr) {
     text->text = fmt::format("{}  -  {}", match->PlayerScore(), match->EnemyScore());

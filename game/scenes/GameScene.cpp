@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackSteps.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/ContentFiles.h"
 #include "engine/tween/UiTransition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -26,9 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
 #include "game/build/ShapesDBSO.h"
-#include "game/scenes/ShipBuilder.h"
-#include "game/content/MatchContent.h"
-#include "game/content/ShipContent.h"
+#include "game/content/GameContent.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
@@ -42,10 +40,11 @@
 #include "game/match/ScorepointTemplate.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
+#include "game/scenes/ShipBuilder.h"
+#include "game/ship/SpaceShip.h"
 #include "game/ui/FloatingTextManager.h"
 #include "game/ui/FloatingTextTemplate.h"
 #include "game/ui/UiKit.h"
-#include "game/ship/SpaceShip.h"
 
 namespace Kelvora {
 namespace {
@@ -388,10 +387,15 @@ void BuildIntro(engine::Scene& scene, GameObject& enemyBand, GameObject& playerB
 void BuildGameScene(engine::Scene& scene) {
   if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(kSpace);
 
-  // Read first: a bad file stops here, before anything is made.
-  const Content::ShipContent ships = Content::LoadShipContent(engine::ContentRoot() / "ships.json");
-  const Content::MatchSettings settings = Content::LoadMatchSettings(engine::ContentRoot() / "match.json");
+  // The content was read and checked at boot and is kept by the registry.
   const auto* registry = Helper::SOReferenceProvider::Instance();
+  const Content::SceneContent* content = registry != nullptr ? registry->SceneContent() : nullptr;
+  if (content == nullptr) {
+    engine::Log::Error("GameScene: no content was loaded at boot; the scene stays empty");
+    return;
+  }
+  const Content::ShipContent& ships = content->ships;
+  const MatchSettings& settings = content->match;
   const int handSize = registry != nullptr ? registry->ShapesCount() : 3;
 
   // A record without a deck yet plays with the catalogue's starting modules, which the deck
@@ -428,7 +432,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   GameObject& matchObject = scene.CreateObject("GameplayManager");
   auto& match = matchObject.AddComponent<GameplayManager>();
-  settings.ApplyTo(match);
+  match.settings = settings;
   match.shapeManager = &hand;
   match.playerShip = player.ship;
   match.enemyShip = enemy.ship;

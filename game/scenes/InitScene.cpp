@@ -7,13 +7,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/ui/Canvas.h"
-#include "game/content/Catalogues.h"
-#include "game/content/ConfigLoader.h"
-#include "game/content/CurrencyContent.h"
+#include "game/content/GameContent.h"
+#include "game/core/NameReader.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/match/AnnouncementTemplate.h"
-#include "game/core/NameReader.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/shell/GameInitManager.h"
 #include "game/shell/SaveFailureNotice.h"
@@ -50,18 +48,17 @@ void BuildSaveNotice(engine::Scene& scene) {
 void BuildInitScene(engine::Scene& scene) {
   if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(Ui::kSpace);
 
-  // Read first: a bad file stops the boot before anything is made.
-  Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
-  const Content::CurrencyContent currencies =
-      Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
-  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues(settings.MaxShapeMergeLevel);
+  // All of the content is read and checked first: a bad file stops the boot before anything is
+  // made, and nothing later reads a file of it on its own.
+  Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
-  registry.Configure(std::move(settings));
-  registry.SetCatalogues(std::move(catalogues));
+  registry.Configure(std::move(content.settings));
+  registry.SetCatalogues(std::move(content.catalogues));
+  registry.SetSceneContent(std::move(content.scenes));
   registry.SetFakeNameReader(&registryObject.AddComponent<Drovane::NameReader>());
 
-  Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), currencies);
+  Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), content.currencies);
 
   const Shell::LoadingScreen screen = Shell::BuildLoadingScreen(scene);
   auto& boot = scene.CreateObject("GameInitManager").AddComponent<Pelliq::GameInitManager>();

@@ -7,8 +7,9 @@ class Scene;
 namespace Kelvora {
 
 // The first scene, loaded for the whole run: the boot and scene-change driver, the loading
-// screen, the configuration registry (from content/config.json) and the screen timer. A bad
-// config file throws engine::ContentError naming the field before any object is made.
+// screen, the configuration registry and the screen timer. Every file of the content folder is
+// read and checked first (Content::LoadGameContent) and kept by the registry; a bad one throws
+// engine::ContentError naming the file and the field before any object is made.
 void BuildInitScene(engine::Scene& scene);
 
 }  // namespace Kelvora

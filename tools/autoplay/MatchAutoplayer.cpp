@@ -231,9 +231,9 @@ void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
   if (player == scoredPlayer_ && enemy == scoredEnemy_) return;
   const bool playerScored = player > scoredPlayer_;
   const bool enemyScored = enemy > scoredEnemy_;
-  const std::string& result = playerScored && enemyScored ? match.DrawText
-                              : playerScored              ? match.VictoryText
-                                                          : match.DefeatText;
+  const std::string& result = playerScored && enemyScored ? match.settings.DrawText
+                              : playerScored              ? match.settings.VictoryText
+                                                          : match.settings.DefeatText;
   scoredPlayer_ = player;
   scoredEnemy_ = enemy;
   Say(fmt::format("match {} round {}: {} ({}-{})", matchesPlayed_ + 1, match.CurrentRound(), result, player,
@@ -245,8 +245,8 @@ void MatchAutoplayer::FinishMatch(const GameplayManager& match) {
   ++matchesPlayed_;
   const bool won = match.PlayerScore() > match.EnemyScore();
   Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x})", matchesPlayed_,
-                  won ? match.VictoryText : match.DefeatText, match.PlayerScore(), match.EnemyScore(),
-                  match.CurrentRound(), Hash(eventLog_)));
+                  won ? match.settings.VictoryText : match.settings.DefeatText, match.PlayerScore(),
+                  match.EnemyScore(), match.CurrentRound(), Hash(eventLog_)));
 }
 
 bool MatchAutoplayer::TapButton(const std::string& name) {

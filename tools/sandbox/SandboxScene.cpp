@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,10 +25,7 @@
 #include "game/build/ShapeManager.h"
 #include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
-#include "game/content/Catalogues.h"
-#include "game/content/ConfigLoader.h"
-#include "game/content/CurrencyContent.h"
-#include "game/content/ShipContent.h"
+#include "game/content/GameContent.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
@@ -136,27 +134,26 @@ std::string SandboxDirector::Report() const {
 void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(kSpace);
 
-  // Everything is read first: a bad file stops here, before anything is made. The settings
-  // define the layer table the looks below refer to.
-  Helper::SOReferenceSettings settings = Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
-  const Content::CurrencyContent currencyContent =
-      Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
-  const Content::ShipContent ships = Content::LoadShipContent(engine::ContentRoot() / "ships.json");
-  Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues(settings.MaxShapeMergeLevel);
+  // All of the content is read and checked first, as at boot: a bad file stops here, before
+  // anything is made. The settings define the layer table the looks below refer to.
+  Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
 
   // The player's record: the catalogue's starting deck, and neutral talents where none are set.
   SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
   record.PlayerDeck.clear();
-  for (const int id : catalogues.ShapesDB->GetStartingModuleIds()) record.PlayerDeck.push_back(id);
+  for (const int id : content.catalogues.ShapesDB->GetStartingModuleIds()) record.PlayerDeck.push_back(id);
   if (record.TalentValues.empty())
     record.TalentValues.assign(static_cast<std::size_t>(TalentType::DRONE_HP) + 1, 1.0f);
 
-  const int handSize = settings.ShapesCount;
+  const int handSize = content.settings.ShapesCount;
+  const std::shared_ptr<const Content::SceneContent> scenes = content.scenes;
+  const Content::ShipContent& ships = scenes->ships;
   auto& registry = scene.CreateObject("SOReferenceProvider").AddComponent<Helper::SOReferenceProvider>();
-  registry.Configure(std::move(settings));
-  registry.SetCatalogues(std::move(catalogues));
+  registry.Configure(std::move(content.settings));
+  registry.SetCatalogues(std::move(content.catalogues));
+  registry.SetSceneContent(scenes);
 
-  auto& currencies = Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), currencyContent);
+  auto& currencies = Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), content.currencies);
   currencies.StartProcess(nullptr);
   currencies.GrantCoins(kSandboxPurse);
 

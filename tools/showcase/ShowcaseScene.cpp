@@ -27,7 +27,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/storage/ContentFiles.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -38,15 +37,15 @@
 #include "engine/ui/SegmentSwitch.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "tools/showcase/ShowcaseContent.h"
-#include "tools/showcase/ShowcaseComponents.h"
 #include "game/shell/BGMPlayer.h"
 #include "game/shell/FPSSetter.h"
 #include "game/shell/FeedbackStarter.h"
+#include "game/shell/ImageSequencer.h"
 #include "game/ui/FloatingTextManager.h"
 #include "game/ui/FloatingTextTemplate.h"
-#include "game/shell/ImageSequencer.h"
 #include "game/ui/UiKit.h"
+#include "tools/showcase/ShowcaseComponents.h"
+#include "tools/showcase/ShowcaseContent.h"
 
 namespace Kelvora::Showcase {
 namespace {
@@ -678,13 +677,16 @@ class ShowcaseBuilder {
 
 namespace Kelvora {
 
-void BuildShowcaseScene(engine::Scene& scene) {
+std::filesystem::path ShowcaseFile() {
+  return KELVORA_SHOWCASE_FILE;
+}
+
+void BuildShowcaseScene(engine::Scene& scene, const std::filesystem::path& file) {
   engine::World& world = scene.world();
   auto* renderer = world.GetSubsystem<engine::Renderer>();
   auto* audio = world.GetSubsystem<engine::AudioSystem>();
   const Showcase::Content content = Showcase::LoadShowcaseContent(
-      engine::ContentRoot() / "showcase.json", renderer != nullptr ? &renderer->atlas() : nullptr,
-      audio != nullptr ? &audio->clips() : nullptr);
+      file, renderer != nullptr ? &renderer->atlas() : nullptr, audio != nullptr ? &audio->clips() : nullptr);
   // Trigger contacts are delivered while the world walks its subsystems, and a subsystem added
   // then would upset that walk: the pool and the tweener the contacts use are made now.
   engine::ObjectPool::Of(world);

@@ -36,7 +36,7 @@ TEST(ConfigLoader, FaultsNameTheFileAndTheField) {
       {"/MaxBattleRounds", 2.5, "/MaxBattleRounds", "expected a whole number"},
       {"/PlayerXP/calcType", "Quadratic", "/PlayerXP/calcType", "expected \"Linear\" or \"Exponential\""},
       {"/ShapeRerollCost/BaseValue", nullptr, "/ShapeRerollCost/BaseValue", "expected a number"},
-      {"/GridCellLayer/0", "Nowhere", "/GridCellLayer/0", "unknown layer \"Nowhere\""},
+      {"/GridCellLayer/0", "Nowhere", "/GridCellLayer/0", "no layer is called \"Nowhere\""},
       {"/CollisionLayers/2", "UI", "/CollisionLayers", "layer \"UI\" is defined twice"},
       // Upper bounds: each of these once made the game run out of memory or time.
       {"/ShapesCount", 11, "/ShapesCount", "must be at most 10, found 11"},

@@ -16,10 +16,12 @@ namespace {
 
 using engine::ContentError;
 using Kelvora::CurrencyType;
+using Kelvora::Content::ContentReferences;
 using Kelvora::Content::LoadCurrencyContent;
 
 TEST(CurrencyContent, ShippedCurrenciesAreCompleteAndTheirIconsAreAtlasSprites) {
-  const auto content = LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
+  ContentReferences references;
+  const auto content = LoadCurrencyContent(engine::ContentRoot() / "currencies.json", references);
   std::set<std::string> sprites;
   for (const auto& sprite : engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
     sprites.insert(sprite.name);
@@ -42,7 +44,8 @@ TEST(CurrencyContent, ReadsEveryFieldInOrder) {
   std::ofstream(file) << R"({"currencies": [
       {"type": "CURRENCY_GEMS", "startingAmount": 9000000000, "icon": "gem"},
       {"type": "CURRENCY_COIN", "startingAmount": 0, "icon": "coin"}]})";
-  const auto content = LoadCurrencyContent(file);
+  ContentReferences references;
+  const auto content = LoadCurrencyContent(file, references);
   ASSERT_EQ(content.Currencies.size(), 2u);
   EXPECT_EQ(content.Currencies[0].Type, CurrencyType::CURRENCY_GEMS);
   EXPECT_EQ(content.Currencies[0].StartingAmount, 9000000000);
@@ -93,9 +96,15 @@ TEST(CurrencyContent, FaultsNameTheFileAndTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     kelvora_test::ExpectContentFault(
-        file, c.text, [&] { LoadCurrencyContent(file); }, c.path, c.problem);
+        file, c.text,
+        [&] {
+          ContentReferences references;
+          LoadCurrencyContent(file, references);
+        },
+        c.path, c.problem);
   }
-  EXPECT_THROW(LoadCurrencyContent(dir.path() / "absent.json"), ContentError);
+  ContentReferences references;
+  EXPECT_THROW(LoadCurrencyContent(dir.path() / "absent.json", references), ContentError);
 }
 
 }  // namespace

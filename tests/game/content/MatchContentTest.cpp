@@ -17,10 +17,10 @@ namespace {
 using Kelvora::Content::LoadMatchSettings;
 
 TEST(MatchContent, ShippedSettingsReachTheMatchController) {
-  const Kelvora::Content::MatchSettings settings = LoadMatchSettings(engine::ContentRoot() / "match.json");
   kelvora_test::TestWorld test;
-  auto& match = test.CreateObject("Match").AddComponent<GameplayManager>();
-  settings.ApplyTo(match);
+  auto& controller = test.CreateObject("Match").AddComponent<GameplayManager>();
+  controller.settings = LoadMatchSettings(engine::ContentRoot() / "match.json");
+  const MatchSettings& match = controller.settings;
   EXPECT_FLOAT_EQ(match.buildPhaseDuration, 30.0f);
   EXPECT_FLOAT_EQ(match.battlePhaseDuration, 90.0f);
   EXPECT_EQ(match.LevelFormat, "level {0}");

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "engine/storage/ContentFiles.h"
-#include "game/content/Catalogues.h"
-#include "game/content/ConfigLoader.h"
+#include "game/content/GameContent.h"
 #include "tests/support/ContentFaults.h"
 #include "tests/support/TestWorld.h"
 
@@ -54,9 +53,8 @@ TEST(ProgressionContent, FaultsNameTheFileAndTheField) {
 
 TEST(ProgressionContent, TheCataloguesCarryTheProgression) {
   kelvora_test::TestWorld test;
-  const int maxLevel =
-      Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json").MaxShapeMergeLevel;
-  const Kelvora::Helper::SOReferenceCatalogues catalogues = Kelvora::Content::LoadCatalogues(maxLevel);
+  const Kelvora::Helper::SOReferenceCatalogues catalogues =
+      Kelvora::Content::LoadGameContent(engine::ContentRoot()).catalogues;
   ASSERT_NE(catalogues.ProgressionDB, nullptr);
   EXPECT_EQ(catalogues.ProgressionDB->RoundHpMultiplier,
             LoadProgression(engine::ContentRoot() / "progression.json")->RoundHpMultiplier);

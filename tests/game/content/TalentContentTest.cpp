@@ -21,10 +21,12 @@ using engine::ContentError;
 using Kelvora::CalcType;
 using Kelvora::DerivativeValue;
 using Kelvora::TalentType;
+using Kelvora::Content::ContentReferences;
 using Kelvora::Content::LoadTalents;
 
 TEST(TalentContent, ShippedTalentsComeInTypeOrderWithAtlasIconsAndSensibleCurves) {
-  const auto catalogue = LoadTalents(engine::ContentRoot() / "talents.json");
+  ContentReferences references;
+  const auto catalogue = LoadTalents(engine::ContentRoot() / "talents.json", references);
   std::set<std::string> sprites;
   for (const auto& sprite : engine::LoadSpriteDefinitions(engine::ContentRoot() / "sprites.json"))
     sprites.insert(sprite.name);
@@ -61,7 +63,8 @@ TEST(TalentContent, ReadsEveryField) {
        "DisplayIcon": "glyph_heal", "isValuePercentage": true,
        "Value": {"BaseValue": 1, "CommonDiff": 0, "calcType": "Linear"},
        "Cost": {"BaseValue": 0, "CommonDiff": 0, "calcType": "Linear"}}]})");
-  const auto catalogue = LoadTalents(file);
+  ContentReferences references;
+  const auto catalogue = LoadTalents(file, references);
   ASSERT_EQ(catalogue->Talents.size(), 3u);
   const auto& hull = *catalogue->Talents[0];
   EXPECT_EQ(hull.Type, TalentType::MOTHERSHIP_HP);
@@ -149,9 +152,15 @@ TEST(TalentContent, FaultsNameTheFileAndTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     kelvora_test::ExpectContentFault(
-        file, c.text, [&] { LoadTalents(file); }, c.path, c.problem);
+        file, c.text,
+        [&] {
+          ContentReferences references;
+          LoadTalents(file, references);
+        },
+        c.path, c.problem);
   }
-  EXPECT_THROW(LoadTalents(dir.path() / "absent.json"), ContentError);
+  ContentReferences references;
+  EXPECT_THROW(LoadTalents(dir.path() / "absent.json", references), ContentError);
 }
 
 }  // namespace

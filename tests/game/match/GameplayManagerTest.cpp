@@ -74,7 +74,7 @@ TEST_F(GameplayManagerTest, CountdownRunningOutMakesBothReadyAndTheBattleFollows
   EXPECT_EQ(match->CurrentPhase(), GameplayPhases::Build);
   EXPECT_EQ(match->timerText->text, "");
   StepUntil([&] { return match->CurrentPhase() == GameplayPhases::Battle; });
-  EXPECT_NEAR(Now() - ranOut, match->phaseChangeDelay, kSlack);
+  EXPECT_NEAR(Now() - ranOut, match->settings.phaseChangeDelay, kSlack);
   EXPECT_TRUE(hand->shapes().empty()) << "the hand is cleared for the battle";
   EXPECT_EQ(log.phases.back().phase, GameplayPhases::Battle);
 }
@@ -113,7 +113,7 @@ TEST_P(MatchEndTest, EndsWhenASideHasWonMostRoundsOrEveryRoundIsRecorded) {
   ConfigureRegistry(3, c.record);
   for (FactionType winner : c.winners) PlayRound(winner);
   EXPECT_EQ(match->IsGameOver(), c.over);
-  test.StepSeconds(match->GameOverDelay + 3.0f * kFrame);
+  test.StepSeconds(match->settings.GameOverDelay + 3.0f * kFrame);
   if (c.over) {
     EXPECT_EQ(log.gameOvers, std::vector<bool>{true});
     EXPECT_EQ(match->CurrentRound(), static_cast<int>(c.winners.size())) << "no further round";
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                         true, {FactionType::Player, FactionType::Player, FactionType::Enemy}, true}));
 
 TEST_F(GameplayManagerTest, RoundRewardIsReadAtTheRoundNumber) {
-  match->Reward_WinBattle = DerivativeValue{10.0f, 5.0f, CalcType::Linear};
-  match->Reward_LooseBattle = DerivativeValue{3.0f, 0.0f, CalcType::Linear};
+  match->settings.Reward_WinBattle = DerivativeValue{10.0f, 5.0f, CalcType::Linear};
+  match->settings.Reward_LooseBattle = DerivativeValue{3.0f, 0.0f, CalcType::Linear};
   struct Case {
     FactionType winner;
     std::int64_t paid;
@@ -165,7 +165,7 @@ TEST_P(MatchLimitTest, RewardsSaturateTheCoinsAndLevelLabelsStayInRange) {
   record.CurrentBotLevelMod = c.botLevelMod;
   match->txt_lvl_plyr = &test.CreateObject("PlayerLevel").AddComponent<engine::ui::Text>();
   match->txt_lvl_opp = &test.CreateObject("OpponentLevel").AddComponent<engine::ui::Text>();
-  match->Reward_WinBattle = DerivativeValue{c.reward, 0.0f, CalcType::Linear};
+  match->settings.Reward_WinBattle = DerivativeValue{c.reward, 0.0f, CalcType::Linear};
   CurrencyManager::Instance()->UpdateCurrencyCount(CurrencyType::CURRENCY_COIN, c.coinsBefore - Coins());
   PlayRound(FactionType::Player);
   EXPECT_EQ(Coins(), c.coinsAfter);
@@ -268,9 +268,9 @@ TEST_F(GameplayManagerTest, BattleOutOfTimeGoesToTheSideThatLostLessHealth) {
   };
   // Scores add up over the rounds; record mode keeps every round in play.
   ConfigureRegistry(5, true);
-  match->battlePhaseDuration = 5.0f;
-  match->Reward_WinBattle = DerivativeValue{7.0f, 0.0f, CalcType::Linear};
-  match->Reward_DrawBattle = DerivativeValue{4.0f, 0.0f, CalcType::Linear};
+  match->settings.battlePhaseDuration = 5.0f;
+  match->settings.Reward_WinBattle = DerivativeValue{7.0f, 0.0f, CalcType::Linear};
+  match->settings.Reward_DrawBattle = DerivativeValue{4.0f, 0.0f, CalcType::Linear};
   const Case cases[] = {
       {100.0f, 300.0f, 1, 0, 7},
       {300.0f, 100.0f, 1, 1, 0},
@@ -298,7 +298,7 @@ TEST_F(GameplayManagerTest, BattleOutOfTimeGoesToTheSideThatLostLessHealth) {
 }
 
 TEST_F(GameplayManagerTest, LevelScoresPlayOnUntilTheyDiffer) {
-  match->battlePhaseDuration = 3.0f;
+  match->settings.battlePhaseDuration = 3.0f;
   PlayRound(FactionType::Player);
   PlayRound(FactionType::Enemy);
   PlayRound(FactionType::Null);  // 2-2 after the last regular round
@@ -313,7 +313,7 @@ TEST_F(GameplayManagerTest, LevelScoresPlayOnUntilTheyDiffer) {
   EXPECT_EQ(match->CurrentRound(), 5);
   EXPECT_EQ(Filled(match->ScorePointsPlayer()), 3);
   EXPECT_EQ(Filled(match->ScorePointsEnemy()), 4);
-  test.StepSeconds(match->GameOverDelay + 3.0f * kFrame);
+  test.StepSeconds(match->settings.GameOverDelay + 3.0f * kFrame);
   EXPECT_EQ(log.gameOvers, std::vector<bool>{false});
 }
 

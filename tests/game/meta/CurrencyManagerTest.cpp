@@ -199,7 +199,9 @@ TEST_F(CurrencyManagerTest, OneRegistrySurvivesSceneLoadsAndASecondRemovesItself
 }
 
 TEST_F(CurrencyManagerTest, ShippedCurrenciesGiveANewPlayerTheirStartingAmounts) {
-  const auto content = Kelvora::Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json");
+  Kelvora::Content::ContentReferences references;
+  const auto content =
+      Kelvora::Content::LoadCurrencyContent(engine::ContentRoot() / "currencies.json", references);
   CurrencyManager& registry = AddRegistry(content);
   registry.StartProcess(nullptr);
   for (const auto& entry : content.Currencies) {

@@ -10,11 +10,11 @@
 #include "game/content/ConfigLoader.h"
 #include "game/content/TalentContent.h"
 #include "game/core/EventController.h"
+#include "game/core/NameReader.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/Talent.h"
 #include "game/meta/TalentUpgradeData.h"
 #include "game/meta/TalentsDB.h"
-#include "game/core/NameReader.h"
 #include "tests/game/meta/CurrencyTestSupport.h"
 
 namespace {
@@ -209,7 +209,8 @@ TEST_F(TalentsTest, RegistryStepStartsTheShippedTalentsForANewPlayer) {
   provider.Configure(Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json"));
   provider.SetFakeNameReader(&object.AddComponent<Kelvora::Drovane::NameReader>());
   Kelvora::Helper::SOReferenceCatalogues catalogues;
-  catalogues.TalentsDB = Kelvora::Content::LoadTalents(engine::ContentRoot() / "talents.json");
+  Kelvora::Content::ContentReferences references;
+  catalogues.TalentsDB = Kelvora::Content::LoadTalents(engine::ContentRoot() / "talents.json", references);
   provider.SetCatalogues(catalogues);
 
   provider.StartProcess(nullptr);

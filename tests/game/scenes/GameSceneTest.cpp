@@ -14,6 +14,7 @@
 #include "game/match/MatchResultPanel.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/game/shell/BootWorld.h"
+#include "tests/support/ContentCopy.h"
 #include "tools/autoplay/ScriptedMoves.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(GameSceneTest, BuildsBothShipsOneAboveTheOtherAndTheHudFromContent) {
   EXPECT_EQ(match->ScorePointsEnemy().size(), 3u);
   EXPECT_EQ(match->txt_name_plyr->text, "You");
   EXPECT_EQ(match->txt_lvl_plyr->text, "level 1");
-  EXPECT_FLOAT_EQ(match->buildPhaseDuration, 30.0f);
+  EXPECT_FLOAT_EQ(match->settings.buildPhaseDuration, 30.0f);
 
   // Nothing to build with before the build phase; then the hand and the controls come together.
   EXPECT_FALSE(Shown("Build Controls"));
@@ -98,6 +99,25 @@ TEST_F(GameSceneTest, BuildsBothShipsOneAboveTheOtherAndTheHudFromContent) {
   EXPECT_EQ(match->CurrentPhase(), GameplayPhases::Build);
   EXPECT_TRUE(Shown("Recycler"));
   EXPECT_EQ(match->shapeManager->shapes().size(), 3u);
+}
+
+// The scene takes what the boot read: files changed or gone since then are not read again.
+TEST(GameScene, IsBuiltFromTheContentReadAtBoot) {
+  kelvora_test::ContentCopy copy;
+  BootWorld boot;
+  boot.env.Set("KELVORA_CONTENT_DIR", copy.path().c_str());
+  boot.Boot();
+  std::filesystem::remove(copy.File("ships.json"));
+  copy.Set("match.json", "/PlayerName", 7);
+  boot.Tap(ESceneIndex::EMainMenu, "Play Button");
+  boot.StepUntilFadedOut();
+
+  const GameplayManager* match = GameplayManager::Instance();
+  ASSERT_NE(match, nullptr);
+  EXPECT_EQ(match->txt_name_plyr->text, "You");
+  EXPECT_FLOAT_EQ(match->settings.battlePhaseDuration, 90.0f);
+  ASSERT_NE(match->playerShip.get(), nullptr);
+  EXPECT_EQ(match->playerShip->gridGenerator->rows, 6);
 }
 
 TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {

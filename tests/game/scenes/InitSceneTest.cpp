@@ -6,12 +6,16 @@
 #include "engine/core/World.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/JsonReader.h"
 #include "game/build/ShapesDBSO.h"
+#include "game/content/ConfigLoader.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/GameInitManager.h"
+#include "tests/game/shell/BootWorld.h"
+#include "tests/support/ContentCopy.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"
 
@@ -51,6 +55,43 @@ TEST(InitScene, LoadsByBuildIndexAndDrawsHeadless) {
             (std::vector<std::int32_t>{1, 1, 1}));
   EXPECT_EQ(static_cast<engine::HeadlessRenderBackend&>(renderer.backend()).frameCount(), 180);
   Kelvora::Pelliq::GameDataManager::ResetInstance();
+}
+
+// The game scene's files were once first read when PLAY was pressed; the boot refuses them now,
+// before anything is made, as it refuses a bad config.json.
+TEST(InitScene, ABadFileOfAnyPartOfTheGameStopsTheBootNamingFileAndField) {
+  struct Case {
+    const char* file;
+    const char* pointer;
+    nlohmann::json value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"config.json", "/ShapesCount", 0, "must be at least 1"},
+      {"match.json", "/warningColor", "red", "expected a colour"},
+      {"ships.json", "/enemy/grid/cellSize", 0, "must be greater than 0"},
+      {"currencies.json", "/currencies/0/icon", "coins", "no sprite is called \"coins\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    kelvora_test::ContentCopy copy;
+    copy.Set(c.file, c.pointer, c.value);
+    kelvora_test::BootWorld boot;
+    boot.env.Set("KELVORA_CONTENT_DIR", copy.path().c_str());
+    try {
+      boot.LoadInitScene();
+      ADD_FAILURE() << "booted";
+    } catch (const engine::ContentError& error) {
+      EXPECT_EQ(error.file(), copy.File(c.file).string());
+      EXPECT_EQ(error.path(), c.pointer);
+      EXPECT_TRUE(error.problem().starts_with(c.problem)) << error.what();
+    }
+    EXPECT_EQ(Kelvora::Helper::SOReferenceProvider::Instance(), nullptr);
+    const engine::Scene* init =
+        boot.scenes().FindByBuildIndex(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
+    EXPECT_TRUE(init == nullptr || init->rootCount() == 0u) << "nothing is made from bad content";
+  }
+  Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
 }
 
 }  // namespace

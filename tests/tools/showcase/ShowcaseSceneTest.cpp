@@ -33,10 +33,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/scenes/Scenes.h"
-#include "tools/ToolScenes.h"
 #include "game/ui/CustomFloatingText.h"
-#include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"
+#include "tools/ToolScenes.h"
+#include "tools/showcase/ShowcaseScene.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ struct BadContentCase {
 };
 
 TEST(ShowcaseScene, BadContentStopsTheBuildNamingFileAndField) {
-  const nlohmann::json good = engine::LoadJsonFile(engine::ContentRoot() / "showcase.json");
+  const nlohmann::json good = engine::LoadJsonFile(Kelvora::ShowcaseFile());
   const BadContentCase cases[] = {
       {"/tabs/options", nullptr, "missing field"},
       {"/palette/accent", "#12", "#RRGGBB"},
@@ -274,16 +274,18 @@ TEST(ShowcaseScene, BadContentStopsTheBuildNamingFileAndField) {
       bad[pointer] = c.value;
     }
     kelvora_test::TempDir folder;
-    std::ofstream(folder.path() / "showcase.json") << bad.dump(2);
+    const std::filesystem::path file = folder.path() / "showcase.json";
+    std::ofstream(file) << bad.dump(2);
 
     ShowcaseWorld showcase;  // the atlas comes from the shipped content
-    kelvora_test::EnvGuard env;
-    env.Set("KELVORA_CONTENT_DIR", folder.path().c_str());
+    showcase.test.world().scenes().RegisterScene(
+        Kelvora::kShowcaseSceneIndex, "ShowcaseScene",
+        [&file](engine::Scene& scene) { Kelvora::BuildShowcaseScene(scene, file); });
     try {
       showcase.Load();
       ADD_FAILURE() << "the scene was built";
     } catch (const engine::ContentError& error) {
-      EXPECT_EQ(std::filesystem::path(error.file()).filename(), "showcase.json");
+      EXPECT_EQ(error.file(), file.string());
       EXPECT_EQ(error.path(), c.pointer);
       EXPECT_NE(error.problem().find(c.problem), std::string::npos) << error.what();
     }

@@ -1,0 +1,34 @@
+#include "game/content/GameContent.h"
+
+#include "engine/render/SpriteDefinition.h"
+#include "game/content/Catalogues.h"
+#include "game/content/ConfigLoader.h"
+#include "game/content/ContentReferences.h"
+#include "game/content/MatchContent.h"
+#include "game/content/NameContent.h"
+
+namespace Kelvora::Content {
+
+GameContent LoadGameContent(const std::filesystem::path& root) {
+  ContentReferences references;
+  GameContent content;
+  content.settings = LoadRegistrySettings(root / "config.json", references);
+  content.currencies = LoadCurrencyContent(root / "currencies.json", references);
+  SpriteNames sprites;
+  for (const engine::SpriteDefinition& sprite : engine::LoadSpriteDefinitions(root / "sprites.json")) {
+    references.Define(ContentKind::Sprite, sprite.name);
+    sprites.insert(sprite.name);
+  }
+  content.catalogues = LoadCatalogues(root, content.settings.MaxShapeMergeLevel, sprites, references);
+  auto scenes = std::make_shared<SceneContent>();
+  scenes->ships = LoadShipContent(root / "ships.json");
+  scenes->match = LoadMatchSettings(root / "match.json");
+  content.scenes = std::move(scenes);
+  // The registry's loading step reads the names again through its name reader; this refuses a
+  // bad list before the boot goes any further.
+  LoadOpponentNames(root / "fakenames.txt");
+  references.Check();
+  return content;
+}
+
+}  // namespace Kelvora::Content

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "game/content/CurrencyContent.h"
+#include "game/content/ShipContent.h"
+#include "game/core/SOReferenceProvider.h"
+#include "game/match/MatchSettings.h"
+
+namespace Kelvora::Content {
+
+// What the scene builders take from the content: the two motherships and the match's settings.
+// Read at boot with the rest and kept by the registry, so that a scene is built from checked
+// values and never reads a file itself.
+struct SceneContent {
+  ShipContent ships;
+  MatchSettings match;
+};
+
+// Every file of the content folder, read and checked.
+struct GameContent {
+  Helper::SOReferenceSettings settings;
+  Helper::SOReferenceCatalogues catalogues;
+  CurrencyContent currencies;
+  std::shared_ptr<const SceneContent> scenes;
+};
+
+// Reads every file of the content folder `root` (config.json first: it defines the layer table the
+// others rely on; then currencies.json, sprites.json, talents.json, progression.json, shapes.json,
+// ships.json, match.json and fakenames.txt), then checks that every id the files use is defined.
+// A fault in a file throws engine::ContentError naming the file and the JSON path, before any
+// later file is read; the undefined ids are reported all at once, as ReferenceErrors.
+GameContent LoadGameContent(const std::filesystem::path& root);
+
+}  // namespace Kelvora::Content
