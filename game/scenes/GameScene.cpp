@@ -25,8 +25,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
-#include "game/build/ShapesDBSO.h"
-#include "game/scenes/ShipBuilder.h"
 #include "game/content/MatchContent.h"
 #include "game/content/ShipContent.h"
 #include "game/core/EventController.h"
@@ -40,12 +38,12 @@
 #include "game/match/MatchResultPanel.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
-#include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
+#include "game/scenes/ShipBuilder.h"
+#include "game/ship/SpaceShip.h"
 #include "game/ui/FloatingTextManager.h"
 #include "game/ui/FloatingTextTemplate.h"
 #include "game/ui/UiKit.h"
-#include "game/ship/SpaceShip.h"
 
 namespace Kelvora {
 namespace {
@@ -393,13 +391,6 @@ void BuildGameScene(engine::Scene& scene) {
   const Content::MatchSettings settings = Content::LoadMatchSettings(engine::ContentRoot() / "match.json");
   const auto* registry = Helper::SOReferenceProvider::Instance();
   const int handSize = registry != nullptr ? registry->ShapesCount() : 3;
-
-  // A record without a deck yet plays with the catalogue's starting modules, which the deck
-  // stores into the record the same way.
-  SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
-  if (record.PlayerDeck.empty() && registry != nullptr && registry->ShapesDB() != nullptr) {
-    for (const int id : registry->ShapesDB()->GetStartingModuleIds()) record.PlayerDeck.push_back(id);
-  }
 
   GameObject& camera = scene.CreateObject("Main Camera");
   camera.AddComponent<engine::Camera>().orthographicSize = kOrthographicSize;

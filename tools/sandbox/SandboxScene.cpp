@@ -21,10 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/build/CellsUnlocker.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/ShapeManager.h"
-#include "game/build/ShapesDBSO.h"
-#include "game/scenes/ShipBuilder.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/content/Catalogues.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/CurrencyContent.h"
@@ -33,12 +31,13 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
-#include "game/save/GameDataManager.h"
+#include "game/meta/TalentsDB.h"
 #include "game/scenes/BuildPhaseParts.h"
-#include "tools/sandbox/SandboxScript.h"
-#include "game/ui/UiKit.h"
+#include "game/scenes/ShipBuilder.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/BaseModule.h"
+#include "game/ui/UiKit.h"
+#include "tools/sandbox/SandboxScript.h"
 
 namespace Kelvora {
 namespace {
@@ -144,17 +143,13 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   const Content::ShipContent ships = Content::LoadShipContent(engine::ContentRoot() / "ships.json");
   Helper::SOReferenceCatalogues catalogues = Content::LoadCatalogues(settings.MaxShapeMergeLevel);
 
-  // The player's record: the catalogue's starting deck, and neutral talents where none are set.
-  SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
-  record.PlayerDeck.clear();
-  for (const int id : catalogues.ShapesDB->GetStartingModuleIds()) record.PlayerDeck.push_back(id);
-  if (record.TalentValues.empty())
-    record.TalentValues.assign(static_cast<std::size_t>(TalentType::DRONE_HP) + 1, 1.0f);
-
   const int handSize = settings.ShapesCount;
   auto& registry = scene.CreateObject("SOReferenceProvider").AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(settings));
   registry.SetCatalogues(std::move(catalogues));
+  // No boot runs before the sandbox, so the talents start here as the registry's loading step
+  // would start them: a new player's levels and values. The record's deck is the hand's to fill.
+  if (Drovane::TalentsDB* talents = registry.TalentsDB()) talents->Init();
 
   auto& currencies = Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), currencyContent);
   currencies.StartProcess(nullptr);
