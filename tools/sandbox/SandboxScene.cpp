@@ -171,7 +171,7 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   canvas.AddComponent<engine::ui::Canvas>().sortingOrder = 10;
   BuildTopBar(canvas, currencies.GetIconForCurrency(CurrencyType::CURRENCY_COIN));
   BuildHint(canvas);
-  BuildModuleInfo(canvas, hand, kInfoPanel);
+  BuildModuleInfo(canvas, hand, {.rect = kInfoPanel});
   hand.recycleCostText = &AddLabel(AddElement(canvas, "Sale", kSaleLabel), "", 48.0f, kAmber, true);
   hand.recycleCostText->inlineSpriteColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 
