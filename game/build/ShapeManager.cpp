@@ -71,8 +71,13 @@ void ShapeManager::BuildDrawPile() {
     engine::Log::Error("ShapeManager: no shape catalogue; the hand stays empty");
     return;
   }
-  const Kelvora::SaveSystem::UserDataBlob& record =
-      Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
+  Kelvora::SaveSystem::UserDataBlob& record = Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
+  // A record without a deck yet plays the catalogue's starting modules and keeps them, as a deck
+  // screen would store them (none when the catalogue has no separate deck).
+  if (record.PlayerDeck.empty()) {
+    const std::vector<int> starting = shapesDB_->GetStartingModuleIds();
+    record.PlayerDeck.assign(starting.begin(), starting.end());
+  }
   const std::vector<std::int32_t>& source =
       shapesDB_->DeckSize() == -1 ? record.UnlockedModules : record.PlayerDeck;
   for (const std::int32_t id : source) {

@@ -41,7 +41,8 @@ class ShapeManager : public engine::Component {
   engine::Ref<engine::ui::Text> moduleInfo_Name;
   engine::Ref<engine::ui::Text> moduleInfo_Desc;
 
-  // Once per match: the slots, the draw pile and the reroll price.
+  // Once per match: the slots, the draw pile and the reroll price. A player record without a
+  // deck gets the catalogue's starting modules as its deck first.
   void Init();
   // Deals a new hand from the pile.
   void SpawnNewShapes();

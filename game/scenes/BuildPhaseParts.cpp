@@ -14,8 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
-#include "game/ui/UiKit.h"
 #include "game/ship/SpaceShip.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora::BuildPhaseParts {
 
@@ -24,6 +24,15 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using namespace Ui;
+
+namespace {
+
+// Trays and the recycle plate show this much rim (world units) around their faces.
+constexpr float kRim = 0.08f;
+// The recycle plate's caption is laid out in this many canvas units to a world unit.
+constexpr float kCaptionUnitsPerWorldUnit = 100.0f;
+
+}  // namespace
 
 engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& sprite, engine::Color colour,
                                   Vec2 size, int order) {
@@ -86,7 +95,7 @@ ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship
     GameObject& tray = trays.CreateChild(fmt::format("Tray {}", i));
     tray.transform().SetLocalPosition(
         {layout.slotSpacing * (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f), 0.0f, 0.0f});
-    AddSprite(tray, "rounded_cell", kTealDim.WithAlpha(0.55f), {size.x + 0.08f, size.y + 0.08f}, kFloorOrder);
+    AddSprite(tray, "rounded_cell", kTealDim.WithAlpha(0.55f), {size.x + kRim, size.y + kRim}, kFloorOrder);
     AddSprite(tray.CreateChild("Face"), "rounded_cell", kPanel, size, kFloorOrder + 1);
   }
   return hand;
@@ -100,27 +109,32 @@ GameObject& BuildRecycler(engine::Scene& scene, const RecyclerLayout& layout) {
   box.SetSize(layout.size);
   box.SetIsTrigger(true);
   AddSprite(recycler, "rounded_cell", kAmberShade.WithAlpha(0.8f),
-            {layout.size.x + 0.08f, layout.size.y + 0.08f}, kFloorOrder);
+            {layout.size.x + kRim, layout.size.y + kRim}, kFloorOrder);
   AddSprite(recycler.CreateChild("Face"), "rounded_cell", Color::FromHex(0x2A1A10), layout.size,
             kFloorOrder + 1);
 
-  auto& caption = AddWorldCanvas(recycler, "Caption", {layout.size.x * 100.0f, layout.size.y * 100.0f},
-                                 100.0f, kRecyclerLabelOrder);
+  auto& caption =
+      AddWorldCanvas(recycler, "Caption",
+                     {layout.size.x * kCaptionUnitsPerWorldUnit, layout.size.y * kCaptionUnitsPerWorldUnit},
+                     kCaptionUnitsPerWorldUnit, kRecyclerLabelOrder);
   AddLabel(AddStretched(caption.gameObject(), "Text"), "SELL", layout.captionSize, kAmber, true);
   return recycler;
 }
 
-void BuildModuleInfo(GameObject& canvas, ShapeManager& hand, CanvasRect rect) {
+void BuildModuleInfo(GameObject& canvas, ShapeManager& hand, const ModuleInfoLayout& layout) {
+  const CanvasRect rect = layout.rect;
   engine::ui::RectTransform& panel = AddElement(canvas, "Module Info", rect);
   AddPanel(panel, kPanel);
-  AddPanel(AddElement(panel.gameObject(), "Accent", {0.0f, 0.0f, 10.0f, rect.height}), kAmber);
-  const float inner = rect.width - 96.0f;
+  AddPanel(AddElement(panel.gameObject(), "Accent", {0.0f, 0.0f, layout.accentWidth, rect.height}), kAmber);
+  const float inner = rect.width - 2.0f * layout.textInset;
+  const float nameTop = rect.height * layout.nameTop;
   engine::ui::Text& name =
-      AddLabel(AddElement(panel.gameObject(), "Name", {48.0f, rect.height * 0.12f, inner, 70.0f}), "", 54.0f,
-               kAmber, true, engine::ui::HorizontalAlignment::Left);
+      AddLabel(AddElement(panel.gameObject(), "Name", {layout.textInset, nameTop, inner, layout.nameHeight}),
+               "", layout.nameSize, kAmber, true, engine::ui::HorizontalAlignment::Left);
   engine::ui::Text& description = AddLabel(
-      AddElement(panel.gameObject(), "Description", {48.0f, rect.height * 0.12f + 78.0f, inner, 90.0f}), "",
-      38.0f, kTitle, false, engine::ui::HorizontalAlignment::Left);
+      AddElement(panel.gameObject(), "Description",
+                 {layout.textInset, nameTop + layout.descriptionOffset, inner, layout.descriptionHeight}),
+      "", layout.descriptionSize, kTitle, false, engine::ui::HorizontalAlignment::Left);
   description.wordWrap = true;
   hand.moduleInfo = &panel.gameObject();
   hand.moduleInfo_Name = &name;

@@ -50,6 +50,22 @@ struct RecyclerLayout {
   float captionSize = 48.0f;
 };
 
+// The held module's panel (canvas units): an accent strip down its left edge, the name over the
+// description, both `textInset` in from either side.
+struct ModuleInfoLayout {
+  engine::CanvasRect rect;
+  float accentWidth = 10.0f;
+  float textInset = 48.0f;
+  // The name's top, as a share of the panel's height.
+  float nameTop = 0.12f;
+  float nameHeight = 70.0f;
+  float nameSize = 54.0f;
+  // The description starts this far below the name's top.
+  float descriptionOffset = 78.0f;
+  float descriptionHeight = 90.0f;
+  float descriptionSize = 38.0f;
+};
+
 engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite, engine::Color colour,
                                   engine::Vec2 size, int order);
 // A flat image that takes no finger.
@@ -65,9 +81,8 @@ ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship
                         const HandLayout& layout);
 // The recycle area ("Recycler"): a plate on the recycler layer with its "SELL" caption.
 engine::GameObject& BuildRecycler(engine::Scene& scene, const RecyclerLayout& layout);
-// The held module's panel at `rect` of `canvas`: its name and description, hidden until a shape
-// is held.
-void BuildModuleInfo(engine::GameObject& canvas, ShapeManager& hand, engine::CanvasRect rect);
+// The held module's panel on `canvas`: its name and description, hidden until a shape is held.
+void BuildModuleInfo(engine::GameObject& canvas, ShapeManager& hand, const ModuleInfoLayout& layout);
 
 }  // namespace BuildPhaseParts
 }  // namespace Kelvora

@@ -25,7 +25,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
-#include "game/build/ShapesDBSO.h"
 #include "game/content/GameContent.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
@@ -38,8 +37,8 @@
 #include "game/match/MatchResultPanel.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
-#include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
+#include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/ShipBuilder.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ui/FloatingTextManager.h"
@@ -51,70 +50,12 @@ namespace {
 
 using engine::CanvasRect;
 using engine::GameObject;
-using engine::Vec2;
 using engine::Vec3;
 using engine::ui::HorizontalAlignment;
 using namespace Ui;
 using namespace BuildPhaseParts;
 
-// The camera shows both motherships one above the other, 80 canvas units to a world unit.
-constexpr float kCanvasPerWorld = 80.0f;
-constexpr float kHalfWidth = engine::kCanvasWidth / 2.0f / kCanvasPerWorld;
-constexpr float kOrthographicSize = engine::kCanvasHeight / 2.0f / kCanvasPerWorld;
-
-// A canvas height as a world height, the camera on the origin.
-constexpr float WorldY(float canvasY) {
-  return (engine::kCanvasHeight / 2.0f - canvasY) / kCanvasPerWorld;
-}
-
-constexpr Color kEnemyAccent = Color::FromHex(0xE8505B);
-constexpr Color kEnemyShade = Color::FromHex(0x8E2A33);
-constexpr Color kHullBar = Color::FromHex(0x3DDC97);
-constexpr Color kShieldBar = Color::FromHex(0x5AB4FF);
-constexpr Color kDim = Color::FromHex(0x02050C);
-
-// From the top: the opponent's band, bars and ship, the countdown, the player's ship, bars and
-// band, the hand, and the controls along the bottom edge.
-constexpr float kSideInset = 40.0f;
-constexpr float kBarsWidth = engine::kCanvasWidth - 2.0f * kSideInset;
-constexpr float kBarGap = 10.0f;
-constexpr float kBarHeight = 30.0f;
-constexpr float kShieldHeight = 8.0f;
-
-constexpr CanvasRect kEnemyBand{0.0f, 0.0f, engine::kCanvasWidth, 140.0f};
-constexpr float kEnemyBarsTop = 150.0f;
-constexpr float kEnemyShipY = 457.5f;
-constexpr CanvasRect kTimer{340.0f, 722.0f, 400.0f, 92.0f};
-constexpr CanvasRect kWaiting{0.0f, 808.0f, engine::kCanvasWidth, 36.0f};
-constexpr float kPlayerShipY = 1092.5f;
-constexpr float kPlayerBarsTop = 1360.0f;
-constexpr CanvasRect kPlayerBand{0.0f, 1404.0f, engine::kCanvasWidth, 92.0f};
-constexpr float kHandY = 1595.0f;
-constexpr CanvasRect kRerollButton{kSideInset, 1736.0f, 360.0f, 128.0f};
-constexpr CanvasRect kReadyButton{engine::kCanvasWidth - kSideInset - 360.0f, 1736.0f, 360.0f, 128.0f};
-constexpr Vec2 kRecyclerSize{3.2f, 1.6f};
-constexpr float kRecyclerY = 1800.0f;
-constexpr CanvasRect kSaleLabel{412.0f, 1690.0f, 256.0f, 44.0f};
-constexpr CanvasRect kPauseButton{engine::kCanvasWidth - kSideInset - 96.0f, 22.0f, 96.0f, 96.0f};
-// Shown while a shape is held, over the opponent's ship: the player looks at their own.
-constexpr CanvasRect kModuleInfo{60.0f, 290.0f, engine::kCanvasWidth - 120.0f, 214.0f};
-// Banners run across the middle, over the countdown.
-constexpr CanvasRect kBanners{0.0f, 578.0f, engine::kCanvasWidth, 380.0f};
-// Where the hand was, while a battle runs.
-constexpr CanvasRect kBattleCaption{0.0f, 1540.0f, engine::kCanvasWidth, 300.0f};
-constexpr CanvasRect kReadyChipSize{0.0f, 0.0f, 260.0f, 76.0f};
-
-constexpr CanvasRect kResultCard{110.0f, 560.0f, engine::kCanvasWidth - 220.0f, 760.0f};
-constexpr CanvasRect kPauseCard{160.0f, 640.0f, engine::kCanvasWidth - 320.0f, 600.0f};
-
-constexpr int kBurstOrder = 30;
-constexpr int kHudOrder = 10;
-constexpr int kFloatingTextOrder = 20;
-constexpr int kBannerOrder = 30;
-constexpr int kOverlayOrder = 40;
-
-constexpr BlockButtonStyle kTealButton{kTeal, kTitleShadow, kInk, 56.0f, 14.0f};
-constexpr BlockButtonStyle kAmberButton{kAmber, kAmberShade, kInk, 52.0f, 14.0f};
+constexpr GameSceneLayout kLayout{};
 
 // The effect templates the motherships' health handlers place from the pool; they live as long
 // as the match.
@@ -134,7 +75,7 @@ std::unique_ptr<engine::Prefab<GameObject>> MakeDestructionBurst(const std::stri
     burst.sparkCount = 14;
     burst.sparkDistance = 4.4f;
     burst.sparkSize = 0.8f;
-    burst.sortingOrder = kBurstOrder;
+    burst.sortingOrder = kLayout.orders.burst;
     return root;
   });
 }
@@ -172,13 +113,15 @@ struct SideHud {
 
 // One hull segment per health stage, side by side, with the shield under them.
 void BuildBars(GameObject& canvas, const std::string& side, float top, Color hull, SideHud& hud) {
+  constexpr GameSceneLayout::Bars layout = kLayout.bars;
+  constexpr float kInset = GameSceneLayout::kSideInset;
+  constexpr float kWidth = GameSceneLayout::Bars::Width();
   constexpr int kStages = Drovane::kMaxHealthStage + 1;
-  const float segment =
-      (kBarsWidth - static_cast<float>(kStages - 1) * kBarGap) / static_cast<float>(kStages);
+  const float segment = (kWidth - static_cast<float>(kStages - 1) * layout.gap) / static_cast<float>(kStages);
   for (int stage = 0; stage < kStages; ++stage) {
-    engine::ui::RectTransform& element =
-        AddElement(canvas, side + " Hull " + std::to_string(stage + 1),
-                   {kSideInset + static_cast<float>(stage) * (segment + kBarGap), top, segment, kBarHeight});
+    engine::ui::RectTransform& element = AddElement(
+        canvas, side + " Hull " + std::to_string(stage + 1),
+        {kInset + static_cast<float>(stage) * (segment + layout.gap), top, segment, layout.height});
     auto& bar = element.gameObject().AddComponent<engine::ui::FillBar>();
     bar.backgroundColor = kBarTrack;
     bar.SetFillColor(hull);
@@ -187,10 +130,11 @@ void BuildBars(GameObject& canvas, const std::string& side, float top, Color hul
     hud.bars.push_back(&bar);
   }
   engine::ui::RectTransform& shield =
-      AddElement(canvas, side + " Shield", {kSideInset, top + kBarHeight + 4.0f, kBarsWidth, kShieldHeight});
+      AddElement(canvas, side + " Shield",
+                 {kInset, top + layout.height + layout.shieldGap, kWidth, layout.shieldHeight});
   auto& bar = shield.gameObject().AddComponent<engine::ui::FillBar>();
-  bar.backgroundColor = kBarTrack.WithAlpha(0.6f);
-  bar.SetFillColor(kShieldBar);
+  bar.backgroundColor = layout.shieldTrack;
+  bar.SetFillColor(kLayout.palette.shieldBar);
   hud.shield = &bar;
 }
 
@@ -198,54 +142,58 @@ void BuildBars(GameObject& canvas, const std::string& side, float top, Color hul
 GameObject& BuildMarkerRow(GameObject& parent, const std::string& name, CanvasRect rect) {
   engine::ui::RectTransform& row = AddElement(parent, name, rect);
   auto& layout = row.gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
-  layout.spacing = 14.0f;
+  layout.spacing = kLayout.bands.markerSpacing;
   layout.childHorizontalAlignment = HorizontalAlignment::Right;
   layout.childVerticalAlignment = engine::ui::VerticalAlignment::Middle;
   return row.gameObject();
 }
 
+// The band's name, level and round markers.
+void BuildBandContents(GameObject& band, const GameSceneLayout::Band& layout, const std::string& side,
+                       const std::string& name, Color levelColour, SideHud& hud) {
+  hud.name = &AddLabel(AddElement(band, "Name", layout.name.rect), name, layout.name.size, kTitle, true,
+                       HorizontalAlignment::Left);
+  hud.level = &AddLabel(AddElement(band, "Level", layout.level.rect), "", layout.level.size, levelColour,
+                        false, HorizontalAlignment::Left);
+  hud.markers = &BuildMarkerRow(band, side + " Score", layout.markers);
+}
+
 SideHud BuildEnemyHud(GameObject& canvas) {
+  constexpr GameSceneLayout::Bands bands = kLayout.bands;
   SideHud hud;
-  engine::ui::RectTransform& band = AddElement(canvas, "Enemy Band", kEnemyBand);
+  engine::ui::RectTransform& band = AddElement(canvas, "Enemy Band", bands.enemy.rect);
   hud.band = &band.gameObject();
-  AddPanel(band, kPanel.WithAlpha(0.94f));
+  AddPanel(band, bands.enemyFace);
   AddPanel(
-      AddElement(band.gameObject(), "Rule", {0.0f, kEnemyBand.height - 4.0f, engine::kCanvasWidth, 4.0f}),
-      kEnemyShade);
-  hud.name = &AddLabel(AddElement(band.gameObject(), "Name", {kSideInset, 20.0f, 520.0f, 58.0f}), "Opponent",
-                       46.0f, kTitle, true, HorizontalAlignment::Left);
-  hud.level = &AddLabel(AddElement(band.gameObject(), "Level", {kSideInset, 80.0f, 400.0f, 42.0f}), "", 32.0f,
-                        kEnemyAccent, false, HorizontalAlignment::Left);
-  hud.markers = &BuildMarkerRow(band.gameObject(), "Enemy Score", {560.0f, 40.0f, 300.0f, 60.0f});
-  BuildBars(canvas, "Enemy", kEnemyBarsTop, kEnemyAccent, hud);
+      AddElement(band.gameObject(), "Rule",
+                 {0.0f, bands.enemy.rect.height - bands.enemyRule, engine::kCanvasWidth, bands.enemyRule}),
+      kLayout.palette.enemyShade);
+  BuildBandContents(band.gameObject(), bands.enemy, "Enemy", "Opponent", kLayout.palette.enemyAccent, hud);
+  BuildBars(canvas, "Enemy", kLayout.bars.enemyTop, kLayout.palette.enemyAccent, hud);
   return hud;
 }
 
 SideHud BuildPlayerHud(GameObject& canvas) {
   SideHud hud;
-  BuildBars(canvas, "Player", kPlayerBarsTop, kHullBar, hud);
-  engine::ui::RectTransform& band = AddElement(canvas, "Player Band", kPlayerBand);
+  BuildBars(canvas, "Player", kLayout.bars.playerTop, kLayout.palette.hullBar, hud);
+  engine::ui::RectTransform& band = AddElement(canvas, "Player Band", kLayout.bands.player.rect);
   hud.band = &band.gameObject();
-  hud.name = &AddLabel(AddElement(band.gameObject(), "Name", {kSideInset, 6.0f, 520.0f, 48.0f}), "You", 40.0f,
-                       kTitle, true, HorizontalAlignment::Left);
-  hud.level = &AddLabel(AddElement(band.gameObject(), "Level", {kSideInset, 54.0f, 400.0f, 34.0f}), "", 28.0f,
-                        kTeal, false, HorizontalAlignment::Left);
-  hud.markers = &BuildMarkerRow(band.gameObject(), "Player Score",
-                                {engine::kCanvasWidth - kSideInset - 300.0f, 16.0f, 300.0f, 60.0f});
+  BuildBandContents(band.gameObject(), kLayout.bands.player, "Player", "You", kTeal, hud);
   return hud;
 }
 
 // A "READY" chip centred on a ship, hidden until that side is ready.
 GameObject& BuildReadyChip(GameObject& canvas, const std::string& name, float centreY, Color accent) {
+  constexpr GameSceneLayout::ReadyChip layout = kLayout.readyChip;
   engine::ui::RectTransform& chip =
       AddElement(canvas, name,
-                 {(engine::kCanvasWidth - kReadyChipSize.width) / 2.0f,
-                  centreY - kReadyChipSize.height / 2.0f, kReadyChipSize.width, kReadyChipSize.height});
-  AddPanel(chip, kInk.WithAlpha(0.88f));
+                 {(engine::kCanvasWidth - layout.size.x) / 2.0f, centreY - layout.size.y / 2.0f,
+                  layout.size.x, layout.size.y});
+  AddPanel(chip, layout.face);
   AddPanel(
-      AddElement(chip.gameObject(), "Edge", {0.0f, kReadyChipSize.height - 6.0f, kReadyChipSize.width, 6.0f}),
+      AddElement(chip.gameObject(), "Edge", {0.0f, layout.size.y - layout.edge, layout.size.x, layout.edge}),
       accent);
-  AddLabel(AddStretched(chip.gameObject(), "Label"), "READY", 48.0f, accent, true);
+  AddLabel(AddStretched(chip.gameObject(), "Label"), "READY", layout.labelSize, accent, true);
   chip.gameObject().SetActive(false);
   return chip.gameObject();
 }
@@ -258,35 +206,36 @@ engine::FeedbackPlayer& AddFeedback(GameObject& parent, const std::string& name)
 engine::ui::RectTransform& BuildOverlay(engine::Scene& scene, const std::string& name, CanvasRect card,
                                         GameObject*& overlay) {
   GameObject& root = scene.CreateObject(name + " Overlay");
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = kOverlayOrder;
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.overlays;
   engine::ui::RectTransform& dim = AddStretched(root, name);
   // The dim takes the finger, so nothing under it can be pressed.
-  dim.gameObject().AddComponent<engine::ui::Image>().SetColor(kDim.WithAlpha(0.72f));
+  dim.gameObject().AddComponent<engine::ui::Image>().SetColor(kLayout.overlay.dim);
   engine::ui::RectTransform& face = AddElement(dim.gameObject(), "Card", card);
   AddPanel(face, kPanel);
-  AddPanel(AddElement(face.gameObject(), "Rule", {0.0f, 0.0f, card.width, 8.0f}), kTeal);
+  AddPanel(AddElement(face.gameObject(), "Rule", {0.0f, 0.0f, card.width, kLayout.overlay.rule}), kTeal);
   overlay = &dim.gameObject();
   return face;
 }
 
 void BuildResultPanel(engine::Scene& scene) {
+  constexpr GameSceneLayout::ResultCard layout = kLayout.result;
   GameObject* overlay = nullptr;
-  engine::ui::RectTransform& card = BuildOverlay(scene, "Result", kResultCard, overlay);
+  engine::ui::RectTransform& card = BuildOverlay(scene, "Result", layout.card, overlay);
   GameObject& object = card.gameObject();
-  const float width = kResultCard.width;
-  AddLabel(AddElement(object, "Caption", {0.0f, 60.0f, width, 50.0f}), "MATCH OVER", 40.0f, kMuted, true);
+  AddLabel(AddElement(object, "Caption", layout.caption.rect), "MATCH OVER", layout.caption.size, kMuted,
+           true);
   auto& panel = scene.CreateObject("Result Panel").AddComponent<MatchResultPanel>();
   panel.panel = overlay;
   panel.title =
-      &AddLabel(AddElement(object, "Outcome", {0.0f, 130.0f, width, 150.0f}), "", 128.0f, kTeal, true);
+      &AddLabel(AddElement(object, "Outcome", layout.outcome.rect), "", layout.outcome.size, kTeal, true);
   panel.score =
-      &AddLabel(AddElement(object, "Score", {0.0f, 300.0f, width, 110.0f}), "", 96.0f, kTitle, true);
+      &AddLabel(AddElement(object, "Score", layout.score.rect), "", layout.score.size, kTitle, true);
   engine::ui::Text& coins =
-      AddLabel(AddElement(object, "Coins", {0.0f, 430.0f, width, 70.0f}), "", 56.0f, kAmber, true);
+      AddLabel(AddElement(object, "Coins", layout.coins.rect), "", layout.coins.size, kAmber, true);
   coins.inlineSpriteColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
   panel.coins = &coins;
-  engine::ui::Button& menu = AddBlockButton(
-      object, "Menu Button", {(width - 480.0f) / 2.0f, 560.0f, 480.0f, 150.0f}, "MENU", kTealButton);
+  engine::ui::Button& menu =
+      AddBlockButton(object, "Menu Button", layout.menu, "MENU", kLayout.buttons.primary);
   engine::Ref<MatchResultPanel> self(panel);
   menu.onClick().Add([self] {
     if (MatchResultPanel* result = self.get()) result->ReturnToMenu();
@@ -295,19 +244,17 @@ void BuildResultPanel(engine::Scene& scene) {
 
 // The pause control in the opponent's band and the card it opens: resume, or leave the match.
 void BuildPause(engine::Scene& scene, GameObject& hud) {
+  constexpr GameSceneLayout::PauseCard layout = kLayout.pause;
+  constexpr GameSceneLayout::Buttons buttons = kLayout.buttons;
   GameObject* overlay = nullptr;
-  engine::ui::RectTransform& card = BuildOverlay(scene, "Pause", kPauseCard, overlay);
-  const float width = kPauseCard.width;
-  AddLabel(AddElement(card.gameObject(), "Title", {0.0f, 70.0f, width, 110.0f}), "PAUSED", 96.0f, kTitle,
+  engine::ui::RectTransform& card = BuildOverlay(scene, "Pause", layout.card, overlay);
+  AddLabel(AddElement(card.gameObject(), "Title", layout.title.rect), "PAUSED", layout.title.size, kTitle,
            true);
   engine::ui::Button& resume =
-      AddBlockButton(card.gameObject(), "Resume Button", {(width - 440.0f) / 2.0f, 240.0f, 440.0f, 140.0f},
-                     "RESUME", kTealButton);
+      AddBlockButton(card.gameObject(), "Resume Button", layout.resume, "RESUME", buttons.primary);
   engine::ui::Button& leave =
-      AddBlockButton(card.gameObject(), "Leave Button", {(width - 440.0f) / 2.0f, 410.0f, 440.0f, 120.0f},
-                     "LEAVE MATCH", {kBarTrack, kInk, kMuted, 44.0f, 10.0f});
-  engine::ui::Button& pause =
-      AddBlockButton(hud, "Pause Button", kPauseButton, "II", {kBarTrack, kInk, kTitle, 52.0f, 8.0f});
+      AddBlockButton(card.gameObject(), "Leave Button", layout.leave, "LEAVE MATCH", buttons.leave);
+  engine::ui::Button& pause = AddBlockButton(hud, "Pause Button", layout.button, "II", buttons.pause);
 
   auto& control = scene.CreateObject("Pause Control").AddComponent<MatchPauseCard>();
   control.card = overlay;
@@ -326,17 +273,21 @@ void BuildPause(engine::Scene& scene, GameObject& hud) {
 
 // The countdown label in the middle strip, between two thin rules, with its tick sequences.
 void BuildCountdown(GameObject& hud, GameObject& feedbacks, GameplayManager& match) {
+  constexpr GameSceneLayout::Countdown layout = kLayout.countdown;
+  constexpr CanvasRect kTimer = layout.timer.rect;
+  constexpr float kInset = GameSceneLayout::kSideInset;
   AddPanel(AddElement(hud, "Rule Left",
-                      {kSideInset, kTimer.y + kTimer.height / 2.0f, kTimer.x - 2.0f * kSideInset, 3.0f}),
+                      {kInset, kTimer.y + kTimer.height / 2.0f, kTimer.x - 2.0f * kInset, layout.rule}),
            kTealDim);
   AddPanel(AddElement(hud, "Rule Right",
-                      {kTimer.x + kTimer.width + kSideInset, kTimer.y + kTimer.height / 2.0f,
-                       engine::kCanvasWidth - kTimer.x - kTimer.width - 2.0f * kSideInset, 3.0f}),
+                      {kTimer.x + kTimer.width + kInset, kTimer.y + kTimer.height / 2.0f,
+                       engine::kCanvasWidth - kTimer.x - kTimer.width - 2.0f * kInset, layout.rule}),
            kTealDim);
-  engine::ui::Text& timer = AddLabel(AddElement(hud, "Countdown", kTimer), "", 84.0f, kTitle, true);
+  engine::ui::Text& timer =
+      AddLabel(AddElement(hud, "Countdown", kTimer), "", layout.timer.size, kTitle, true);
   match.timerText = &timer;
-  engine::ui::Text& waiting =
-      AddLabel(AddElement(hud, "Waiting", kWaiting), "Waiting for the opponent...", 32.0f, kMuted);
+  engine::ui::Text& waiting = AddLabel(AddElement(hud, "Waiting", layout.waiting.rect),
+                                       "Waiting for the opponent...", layout.waiting.size, kMuted);
   waiting.gameObject().SetActive(false);
   match.waitForEnemy = &waiting.gameObject();
 
@@ -397,36 +348,31 @@ void BuildGameScene(engine::Scene& scene) {
   const Content::ShipContent& ships = content->ships;
   const MatchSettings& settings = content->match;
   const int handSize = registry != nullptr ? registry->ShapesCount() : 3;
-
-  // A record without a deck yet plays with the catalogue's starting modules, which the deck
-  // stores into the record the same way.
-  SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
-  if (record.PlayerDeck.empty() && registry != nullptr && registry->ShapesDB() != nullptr) {
-    for (const int id : registry->ShapesDB()->GetStartingModuleIds()) record.PlayerDeck.push_back(id);
-  }
+  constexpr GameSceneLayout::Camera view = kLayout.camera;
+  constexpr GameSceneLayout::Ships shipPlaces = kLayout.ships;
 
   GameObject& camera = scene.CreateObject("Main Camera");
-  camera.AddComponent<engine::Camera>().orthographicSize = kOrthographicSize;
-  BuildStars(scene, {kHalfWidth, kOrthographicSize});
+  camera.AddComponent<engine::Camera>().orthographicSize = view.OrthographicSize();
+  BuildStars(scene, {view.HalfWidth(), view.OrthographicSize()});
 
   GameObject& enemyObject = scene.CreateObject("Enemy Ship");
-  enemyObject.transform().SetLocalPosition({0.0f, WorldY(kEnemyShipY), 0.0f});
+  enemyObject.transform().SetLocalPosition({0.0f, view.WorldY(shipPlaces.enemyY), 0.0f});
   const Drovane::BuiltShip enemy =
       Drovane::BuildShip(enemyObject, ships.enemy, FactionType::Enemy, Drovane::EnemyShipLook());
   GameObject& playerObject = scene.CreateObject("Player Ship");
-  playerObject.transform().SetLocalPosition({0.0f, WorldY(kPlayerShipY), 0.0f});
+  playerObject.transform().SetLocalPosition({0.0f, view.WorldY(shipPlaces.playerY), 0.0f});
   const Drovane::BuiltShip player =
       Drovane::BuildShip(playerObject, ships.player, FactionType::Player, Drovane::PlayerShipLook());
 
   HandLayout handLayout;
-  handLayout.centre = {0.0f, WorldY(kHandY), 0.0f};
-  handLayout.slotSpacing = 3.1f;
-  handLayout.slotSize = {2.8f, 2.3f};
+  handLayout.centre = {0.0f, view.WorldY(kLayout.hand.centreY), 0.0f};
+  handLayout.slotSpacing = kLayout.hand.slotSpacing;
+  handLayout.slotSize = kLayout.hand.slotSize;
   ShapeManager& hand = BuildHand(scene, *player.ship, handSize, handLayout);
   RecyclerLayout recyclerLayout;
-  recyclerLayout.centre = {0.0f, WorldY(kRecyclerY), 0.0f};
-  recyclerLayout.size = kRecyclerSize;
-  recyclerLayout.captionSize = 44.0f;
+  recyclerLayout.centre = {0.0f, view.WorldY(kLayout.recycler.centreY), 0.0f};
+  recyclerLayout.size = kLayout.recycler.size;
+  recyclerLayout.captionSize = kLayout.recycler.captionSize;
   GameObject& recycler = BuildRecycler(scene, recyclerLayout);
   recycler.SetActive(false);
 
@@ -440,7 +386,7 @@ void BuildGameScene(engine::Scene& scene) {
   matchObject.AddComponent<DebugHelper>();
 
   GameObject& hud = scene.CreateObject("Hud");
-  hud.AddComponent<engine::ui::Canvas>().sortingOrder = kHudOrder;
+  hud.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.hud;
   const SideHud enemyHud = BuildEnemyHud(hud);
   const SideHud playerHud = BuildPlayerHud(hud);
   match.txt_name_opp = enemyHud.name;
@@ -454,8 +400,8 @@ void BuildGameScene(engine::Scene& scene) {
   for (engine::ui::FillBar* bar : enemyHud.bars) match.hPBars_enemy.emplace_back(bar);
   if (ShipHealthHandler* health = player.ship->HealthHandler()) health->shieldBar = playerHud.shield;
   if (ShipHealthHandler* health = enemy.ship->HealthHandler()) health->shieldBar = enemyHud.shield;
-  match.playerReady = &BuildReadyChip(hud, "Player Ready", kPlayerShipY, kTeal);
-  match.EnemyReady = &BuildReadyChip(hud, "Enemy Ready", kEnemyShipY, kEnemyAccent);
+  match.playerReady = &BuildReadyChip(hud, "Player Ready", shipPlaces.playerY, kTeal);
+  match.EnemyReady = &BuildReadyChip(hud, "Enemy Ready", shipPlaces.enemyY, kLayout.palette.enemyAccent);
 
   GameObject& feedbacks = matchObject.CreateChild("Feedbacks");
   BuildCountdown(hud, feedbacks, match);
@@ -466,28 +412,31 @@ void BuildGameScene(engine::Scene& scene) {
   GameObject& controls = hud.CreateChild("Build Controls");
   controls.AddComponent<engine::ui::RectTransform>().Stretch();
   engine::ui::Button& reroll =
-      AddBlockButton(controls, "Reroll Button", kRerollButton, "Reroll", kAmberButton);
+      AddBlockButton(controls, "Reroll Button", kLayout.controls.reroll, "Reroll", kLayout.buttons.reroll);
   hand.rerollCostText = &ButtonLabel(reroll);
   engine::Ref<ShapeManager> handRef(hand);
   reroll.onClick().Add([handRef] {
     if (ShapeManager* shapes = handRef.get()) shapes->RerollShapes();
   });
-  engine::ui::Button& ready = AddBlockButton(controls, "Ready Button", kReadyButton, "READY", kTealButton);
+  engine::ui::Button& ready =
+      AddBlockButton(controls, "Ready Button", kLayout.controls.ready, "READY", kLayout.buttons.primary);
   engine::Ref<GameplayManager> matchRef(match);
   ready.onClick().Add([matchRef] {
     if (GameplayManager* running = matchRef.get()) running->SetPlayerReady();
   });
   controls.SetActive(false);
   match.playerBuildOptions = &controls;
-  hand.recycleCostText = &AddLabel(AddElement(hud, "Sale", kSaleLabel), "", 38.0f, kAmber, true);
+  constexpr GameSceneLayout::Label sale = kLayout.controls.sale;
+  hand.recycleCostText = &AddLabel(AddElement(hud, "Sale", sale.rect), "", sale.size, kAmber, true);
   hand.recycleCostText->inlineSpriteColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
-  BuildModuleInfo(hud, hand, kModuleInfo);
+  BuildModuleInfo(hud, hand, kLayout.moduleInfo);
 
-  engine::ui::RectTransform& caption = AddElement(hud, "Battle Caption", kBattleCaption);
-  AddLabel(AddElement(caption.gameObject(), "Title", {0.0f, 40.0f, engine::kCanvasWidth, 110.0f}), "BATTLE",
-           104.0f, kTealDim, true);
-  AddLabel(AddElement(caption.gameObject(), "Hint", {0.0f, 170.0f, engine::kCanvasWidth, 50.0f}),
-           "Your modules work on their own.", 34.0f, kMuted);
+  constexpr GameSceneLayout::BattleCaption battle = kLayout.battleCaption;
+  engine::ui::RectTransform& caption = AddElement(hud, "Battle Caption", battle.rect);
+  AddLabel(AddElement(caption.gameObject(), "Title", battle.title.rect), "BATTLE", battle.title.size,
+           kTealDim, true);
+  AddLabel(AddElement(caption.gameObject(), "Hint", battle.hint.rect), "Your modules work on their own.",
+           battle.hint.size, kMuted);
   matchObject.AddComponent<BattleCaption>().caption = &caption.gameObject();
 
   auto& effects = matchObject.AddComponent<MatchEffects>();
@@ -497,14 +446,14 @@ void BuildGameScene(engine::Scene& scene) {
   }
 
   GameObject& texts = scene.CreateObject("Floating Texts");
-  texts.AddComponent<engine::ui::Canvas>().sortingOrder = kFloatingTextOrder;
+  texts.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.floatingTexts;
   texts.AddComponent<FloatingTextManager>().floatingTextTemplate = MakeFloatingTextTemplate();
 
   GameObject& banners = scene.CreateObject("Banners");
-  banners.AddComponent<engine::ui::Canvas>().sortingOrder = kBannerOrder;
+  banners.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.banners;
   auto& announcements = banners.AddComponent<AnnouncementManager>();
   announcements.announcementTemplate = MakeAnnouncementTemplate();
-  announcements.announcementParent = &AddElement(banners, "Place", kBanners).gameObject();
+  announcements.announcementParent = &AddElement(banners, "Place", kLayout.banners).gameObject();
 
   BuildPause(scene, *enemyHud.band);
   BuildResultPanel(scene);

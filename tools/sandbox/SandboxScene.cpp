@@ -23,14 +23,13 @@
 #include "engine/ui/Text.h"
 #include "game/build/CellsUnlocker.h"
 #include "game/build/ShapeManager.h"
-#include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
 #include "game/content/GameContent.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
-#include "game/save/GameDataManager.h"
+#include "game/meta/TalentsDB.h"
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/ShipBuilder.h"
 #include "game/ship/SpaceShip.h"
@@ -138,13 +137,6 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   // anything is made. The settings define the layer table the looks below refer to.
   Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
 
-  // The player's record: the catalogue's starting deck, and neutral talents where none are set.
-  SaveSystem::UserDataBlob& record = Pelliq::GameDataManager::GetInstance().PlayerData();
-  record.PlayerDeck.clear();
-  for (const int id : content.catalogues.ShapesDB->GetStartingModuleIds()) record.PlayerDeck.push_back(id);
-  if (record.TalentValues.empty())
-    record.TalentValues.assign(static_cast<std::size_t>(TalentType::DRONE_HP) + 1, 1.0f);
-
   const int handSize = content.settings.ShapesCount;
   const std::shared_ptr<const Content::SceneContent> scenes = content.scenes;
   const Content::ShipContent& ships = scenes->ships;
@@ -152,6 +144,9 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   registry.Configure(std::move(content.settings));
   registry.SetCatalogues(std::move(content.catalogues));
   registry.SetSceneContent(scenes);
+  // No boot runs before the sandbox, so the talents start here as the registry's loading step
+  // would start them: a new player's levels and values. The record's deck is the hand's to fill.
+  if (Drovane::TalentsDB* talents = registry.TalentsDB()) talents->Init();
 
   auto& currencies = Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), content.currencies);
   currencies.StartProcess(nullptr);
@@ -173,7 +168,7 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   canvas.AddComponent<engine::ui::Canvas>().sortingOrder = 10;
   BuildTopBar(canvas, currencies.GetIconForCurrency(CurrencyType::CURRENCY_COIN));
   BuildHint(canvas);
-  BuildModuleInfo(canvas, hand, kInfoPanel);
+  BuildModuleInfo(canvas, hand, {.rect = kInfoPanel});
   hand.recycleCostText = &AddLabel(AddElement(canvas, "Sale", kSaleLabel), "", 48.0f, kAmber, true);
   hand.recycleCostText->inlineSpriteColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 

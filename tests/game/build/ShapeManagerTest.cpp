@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "game/build/CellsUnlocker.h"
 #include "tests/game/build/HandFixture.h"
@@ -43,6 +46,41 @@ TEST_F(ShapeManagerTest, TheDrawPileHoldsEachDeckTypeByItsWeightAndDealsAcrossRe
   EXPECT_EQ(hand->shapes()[2]->ShapeID(), reshuffled[0]->ShapeID());
   EXPECT_EQ(hand->shapes()[3]->ShapeID(), reshuffled[1]->ShapeID());
   EXPECT_EQ(hand->spawnIndex(), 2);
+}
+
+// A record without a deck plays the catalogue's first DeckSize modules and keeps them as its deck;
+// a deck already there is played as it is, and a catalogue without a separate deck (DeckSize -1)
+// plays the unlocked modules and leaves the deck empty.
+TEST_F(ShapeManagerTest, ARecordWithoutADeckGetsTheStartingModulesAndADeckIsLeftAsItIs) {
+  struct Case {
+    int deckSize;
+    std::vector<std::int32_t> deck;
+    std::vector<std::int32_t> deckAfter;
+    std::map<int, int> pile;
+  };
+  const Case cases[] = {
+      {2, {}, {10, 11}, {{10, 1}, {11, 3}}},
+      {2, {12, 12, 10}, {12, 12, 10}, {{10, 1}, {12, 4}}},
+      {-1, {}, {}, {{12, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "DeckSize " << c.deckSize << ", " << c.deck.size() << " in the deck");
+    Kelvora::Drovane::ShapeCatalogueSettings sizes;
+    sizes.DeckSize = c.deckSize;
+    Kelvora::Helper::SOReferenceCatalogues catalogues;
+    catalogues.ShapesDB = std::make_shared<ShapesDBSO>(
+        sizes, std::vector<ShapeDefinition>{Monomino(10, 1), Monomino(11, 3), Monomino(12, 2)},
+        Kelvora::Drovane::MakeShapeBuilder(Kelvora::Drovane::DefaultShapeLook()));
+    Kelvora::Helper::SOReferenceProvider::Instance()->SetCatalogues(catalogues);
+    auto& record = GameDataManager::GetInstance().PlayerData();
+    record.PlayerDeck = c.deck;
+    record.UnlockedModules = {12};
+
+    hand->Init();
+    EXPECT_EQ(record.PlayerDeck, c.deckAfter);
+    EXPECT_EQ(PileCounts(), c.pile);
+  }
 }
 
 TEST_F(ShapeManagerTest, RerollsCostMoreEachTimeAndAreRefusedWhenCoinsRunShort) {

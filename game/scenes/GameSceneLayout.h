@@ -1,0 +1,197 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/CanvasMapping.h"
+#include "engine/render/Color.h"
+#include "engine/ui/UiRaycaster.h"
+#include "game/scenes/BuildPhaseParts.h"
+#include "game/ui/UiKit.h"
+
+namespace Kelvora {
+
+// Where the match screen's pieces sit, with the colours and type sizes of its own: canvas units
+// (1080 x 1920, y down, rectangles in their parent) unless a member says world units. From the
+// top: the opponent's band, bars and ship, the countdown, the player's ship, bars and band, the
+// hand, and the controls along the bottom edge; the banners, the held module's panel and the
+// cards open over them.
+struct GameSceneLayout {
+  static constexpr float kWidth = engine::kCanvasWidth;
+  // Bands, bars, rules and the bottom buttons keep this far from the screen's sides.
+  static constexpr float kSideInset = 40.0f;
+
+  // A line of text: where it sits and how large its type is.
+  struct Label {
+    engine::CanvasRect rect;
+    float size;
+  };
+
+  struct Palette {
+    engine::Color enemyAccent = engine::Color::FromHex(0xE8505B);
+    engine::Color enemyShade = engine::Color::FromHex(0x8E2A33);
+    engine::Color hullBar = engine::Color::FromHex(0x3DDC97);
+    engine::Color shieldBar = engine::Color::FromHex(0x5AB4FF);
+  };
+
+  // The canvases stack by these; the destruction bursts sort with the world's sprites.
+  struct Orders {
+    int hud = 10;
+    int floatingTexts = 20;
+    int banners = 30;
+    int overlays = 40;
+    int burst = 30;
+  };
+
+  // The camera, on the origin, shows both motherships one above the other.
+  struct Camera {
+    float canvasPerWorld = 80.0f;
+
+    constexpr float HalfWidth() const { return engine::kCanvasWidth / 2.0f / canvasPerWorld; }
+    constexpr float OrthographicSize() const { return engine::kCanvasHeight / 2.0f / canvasPerWorld; }
+    // A canvas height as a world height.
+    constexpr float WorldY(float canvasY) const {
+      return (engine::kCanvasHeight / 2.0f - canvasY) / canvasPerWorld;
+    }
+  };
+
+  // The heights of the ships' centres.
+  struct Ships {
+    float enemyY = 457.5f;
+    float playerY = 1092.5f;
+  };
+
+  // A side's band: its name, its level and its round markers, which line up from the right edge
+  // of `markers`, `markerSpacing` apart.
+  struct Band {
+    engine::CanvasRect rect;
+    Label name;
+    Label level;
+    engine::CanvasRect markers;
+  };
+
+  struct Bands {
+    Band enemy{.rect = {0.0f, 0.0f, kWidth, 140.0f},
+               .name = {{kSideInset, 20.0f, 520.0f, 58.0f}, 46.0f},
+               .level = {{kSideInset, 80.0f, 400.0f, 42.0f}, 32.0f},
+               .markers = {560.0f, 40.0f, 300.0f, 60.0f}};
+    // The player's band lies on the stars; the opponent's has a face and a rule along its foot.
+    engine::Color enemyFace = Ui::kPanel.WithAlpha(0.94f);
+    float enemyRule = 4.0f;
+    Band player{.rect = {0.0f, 1404.0f, kWidth, 92.0f},
+                .name = {{kSideInset, 6.0f, 520.0f, 48.0f}, 40.0f},
+                .level = {{kSideInset, 54.0f, 400.0f, 34.0f}, 28.0f},
+                .markers = {kWidth - kSideInset - 300.0f, 16.0f, 300.0f, 60.0f}};
+    float markerSpacing = 14.0f;
+  };
+
+  // One hull segment per health stage, side by side between the side insets, and the shield
+  // bar under them.
+  struct Bars {
+    float enemyTop = 150.0f;
+    float playerTop = 1360.0f;
+    float gap = 10.0f;
+    float height = 30.0f;
+    float shieldGap = 4.0f;
+    float shieldHeight = 8.0f;
+    engine::Color shieldTrack = Ui::kBarTrack.WithAlpha(0.6f);
+
+    static constexpr float Width() { return kWidth - 2.0f * kSideInset; }
+  };
+
+  // The countdown in the middle strip between two thin rules, the waiting line under it.
+  struct Countdown {
+    Label timer{{340.0f, 722.0f, 400.0f, 92.0f}, 84.0f};
+    float rule = 3.0f;
+    Label waiting{{0.0f, 808.0f, kWidth, 36.0f}, 32.0f};
+  };
+
+  // The "READY" chip centred on a ship, with an edge in its side's colour along its foot.
+  struct ReadyChip {
+    engine::Vec2 size{260.0f, 76.0f};
+    engine::Color face = Ui::kInk.WithAlpha(0.88f);
+    float edge = 6.0f;
+    float labelSize = 48.0f;
+  };
+
+  // The hand's slots and the recycle area, in world units but for their centres' canvas heights.
+  struct Hand {
+    float centreY = 1595.0f;
+    float slotSpacing = 3.1f;
+    engine::Vec2 slotSize{2.8f, 2.3f};
+  };
+  struct Recycler {
+    float centreY = 1800.0f;
+    engine::Vec2 size{3.2f, 1.6f};
+    float captionSize = 44.0f;
+  };
+
+  struct Buttons {
+    // READY, RESUME and MENU.
+    Ui::BlockButtonStyle primary{Ui::kTeal, Ui::kTitleShadow, Ui::kInk, 56.0f, 14.0f};
+    Ui::BlockButtonStyle reroll{Ui::kAmber, Ui::kAmberShade, Ui::kInk, 52.0f, 14.0f};
+    Ui::BlockButtonStyle pause{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 52.0f, 8.0f};
+    Ui::BlockButtonStyle leave{Ui::kBarTrack, Ui::kInk, Ui::kMuted, 44.0f, 10.0f};
+  };
+
+  // Along the bottom edge, with the sale price between the buttons, over the recycle area.
+  struct Controls {
+    engine::CanvasRect reroll{kSideInset, 1736.0f, 360.0f, 128.0f};
+    engine::CanvasRect ready{kWidth - kSideInset - 360.0f, 1736.0f, 360.0f, 128.0f};
+    Label sale{{412.0f, 1690.0f, 256.0f, 44.0f}, 38.0f};
+  };
+
+  // Where the hand was, while a battle runs.
+  struct BattleCaption {
+    engine::CanvasRect rect{0.0f, 1540.0f, kWidth, 300.0f};
+    Label title{{0.0f, 40.0f, kWidth, 110.0f}, 104.0f};
+    Label hint{{0.0f, 170.0f, kWidth, 50.0f}, 34.0f};
+  };
+
+  // A card on a full-screen dim, a rule in teal along its top.
+  struct Overlay {
+    engine::Color dim = engine::Color::FromHex(0x02050C).WithAlpha(0.72f);
+    float rule = 8.0f;
+  };
+
+  struct ResultCard {
+    static constexpr float kCardWidth = kWidth - 220.0f;
+    engine::CanvasRect card{110.0f, 560.0f, kCardWidth, 760.0f};
+    Label caption{{0.0f, 60.0f, kCardWidth, 50.0f}, 40.0f};
+    Label outcome{{0.0f, 130.0f, kCardWidth, 150.0f}, 128.0f};
+    Label score{{0.0f, 300.0f, kCardWidth, 110.0f}, 96.0f};
+    Label coins{{0.0f, 430.0f, kCardWidth, 70.0f}, 56.0f};
+    engine::CanvasRect menu{(kCardWidth - 480.0f) / 2.0f, 560.0f, 480.0f, 150.0f};
+  };
+
+  // The pause control sits in the opponent's band, at the right end.
+  struct PauseCard {
+    engine::CanvasRect button{kWidth - kSideInset - 96.0f, 22.0f, 96.0f, 96.0f};
+    static constexpr float kCardWidth = kWidth - 320.0f;
+    engine::CanvasRect card{160.0f, 640.0f, kCardWidth, 600.0f};
+    Label title{{0.0f, 70.0f, kCardWidth, 110.0f}, 96.0f};
+    engine::CanvasRect resume{(kCardWidth - 440.0f) / 2.0f, 240.0f, 440.0f, 140.0f};
+    engine::CanvasRect leave{(kCardWidth - 440.0f) / 2.0f, 410.0f, 440.0f, 120.0f};
+  };
+
+  Palette palette;
+  Orders orders;
+  Camera camera;
+  Ships ships;
+  Bands bands;
+  Bars bars;
+  Countdown countdown;
+  ReadyChip readyChip;
+  Hand hand;
+  Recycler recycler;
+  Buttons buttons;
+  Controls controls;
+  // Shown while a shape is held, over the opponent's ship: the player looks at their own.
+  BuildPhaseParts::ModuleInfoLayout moduleInfo{.rect = {60.0f, 290.0f, kWidth - 120.0f, 214.0f}};
+  // Banners run across the middle, over the countdown.
+  engine::CanvasRect banners{0.0f, 578.0f, kWidth, 380.0f};
+  BattleCaption battleCaption;
+  Overlay overlay;
+  ResultCard result;
+  PauseCard pause;
+};
+
+}  // namespace Kelvora
