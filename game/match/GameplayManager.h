@@ -172,7 +172,6 @@ class GameplayManager : public engine::Component {
   float AdvanceHealthStage(int& stage) const;
   void SetTimerText(const std::string& text);
   void SubscribeToShips();
-  void UnsubscribeFromShips();
 
   static inline bool isGamePaused_ = false;
 
@@ -199,9 +198,5 @@ class GameplayManager : public engine::Component {
   std::string botName_;
   const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;
 
-  struct ShipSubscription {
-    engine::Ref<ShipHealthHandler> health;
-    engine::ListenerId id = 0;
-  };
-  std::vector<ShipSubscription> shipSubscriptions_;
+  std::vector<engine::Connection> shipConnections_;
 };
