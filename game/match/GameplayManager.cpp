@@ -82,7 +82,14 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::OnDestroy() {
+  // A match torn down while paused gives back the clock it stopped, or the next would start frozen.
+  if (isGamePaused_) time().SetTimeScale(1.0f);
   Slot::Release(*this);
+}
+
+bool GameplayManager::IsGamePaused() {
+  const GameplayManager* match = Instance();
+  return match != nullptr && match->isGamePaused_;
 }
 
 void GameplayManager::Start() {

@@ -44,8 +44,8 @@ class GameplayManager : public engine::Component {
   using SpaceShip = Kelvora::Drovane::Gameplay::SpaceShip;
 
   static GameplayManager* Instance();
-  // Set between PauseGame and UnPauseGame.
-  static bool IsGamePaused() { return isGamePaused_; }
+  // Whether the running match is between PauseGame and UnPauseGame; false while none runs.
+  static bool IsGamePaused();
 
   // The player's ship for Player, the enemy's for any other side (Null included); empty
   // without a running match.
@@ -173,8 +173,7 @@ class GameplayManager : public engine::Component {
   void SetTimerText(const std::string& text);
   void SubscribeToShips();
 
-  static inline bool isGamePaused_ = false;
-
+  bool isGamePaused_ = false;
   Kelvora::GameplayPhases currentPhase_ = Kelvora::GameplayPhases::PREP;
   int currentRound_ = 0;
   int playerScore_ = 0;
