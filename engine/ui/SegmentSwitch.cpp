@@ -1,5 +1,7 @@
 #include "engine/ui/SegmentSwitch.h"
 
+#include <utility>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 
@@ -8,12 +10,12 @@ namespace engine::ui {
 int SegmentSwitch::AddOption(Button& button) {
   const int index = static_cast<int>(options_.size());
   Ref<SegmentSwitch> self(this);
-  const ListenerId listener = button.onClick().Add([self, index] {
+  Connection click = button.onClick().Connect([self, index] {
     if (SegmentSwitch* segments = self.get(); segments != nullptr && segments->isActiveAndEnabled()) {
       segments->Select(index);
     }
   });
-  options_.push_back(Option{Ref<Button>(button), listener});
+  options_.push_back(Option{Ref<Button>(button), std::move(click)});
   ShowSelection();
   return index;
 }
@@ -45,12 +47,6 @@ void SegmentSwitch::ShowSelection() {
     Graphic* graphic = button != nullptr ? button->targetGraphic() : nullptr;
     if (graphic == nullptr) continue;
     graphic->SetColor(static_cast<int>(i) == selected_ ? selectedColor : deselectedColor);
-  }
-}
-
-void SegmentSwitch::OnDestroy() {
-  for (const Option& option : options_) {
-    if (Button* button = option.button.get()) button->onClick().Remove(option.listener);
   }
 }
 

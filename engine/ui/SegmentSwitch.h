@@ -33,12 +33,11 @@ class SegmentSwitch final : public Component {
 
   Signal<int>& onSelectionChanged() { return onSelectionChanged_; }
 
-  void OnDestroy() override;
-
  private:
   struct Option {
     Ref<Button> button;
-    ListenerId listener;
+    // Taken off the button when the switch goes.
+    Connection click;
   };
 
   bool Set(int index);

@@ -37,13 +37,12 @@ void CellsUnlocker::Start() {
 }
 
 void CellsUnlocker::OnEnable() {
-  EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                  Callback::Bind(this, &CellsUnlocker::HandlePhaseChanged), 0);
+  phaseChanged_ = EventSubscription(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                    Callback::Bind(this, &CellsUnlocker::HandlePhaseChanged));
 }
 
 void CellsUnlocker::OnDisable() {
-  EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                 Callback::Bind(this, &CellsUnlocker::HandlePhaseChanged));
+  phaseChanged_.Reset();
 }
 
 void CellsUnlocker::HandlePhaseChanged(const std::any& arg) {

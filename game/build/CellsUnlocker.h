@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Text.h"
 #include "game/build/grid/Cell.h"
+#include "game/core/EventSubscription.h"
 #include "game/ship/SpaceShip.h"
 
 // A lock panel over a group of a ship's cells: they start locked, and the player pays coins once
@@ -42,4 +43,5 @@ class CellsUnlocker : public engine::Component {
 
   std::vector<engine::Ref<Cell>> cells_;
   bool purchased_ = false;
+  EventSubscription phaseChanged_;
 };

@@ -148,22 +148,17 @@ void ShapeManager::UpdateRerollLabel() {
 
 void ShapeManager::OnEnable() {
   if (auto* touch = world().GetSubsystem<engine::Touch>()) {
-    fingerDownListener_ =
-        touch->fingerDown().Add([this](const engine::Finger& finger) { OnFingerDown(finger); });
-    fingerUpListener_ = touch->fingerUp().Add([this](const engine::Finger& finger) { OnFingerUp(finger); });
+    fingerDown_ = touch->fingerDown().Connect([this](const engine::Finger& finger) { OnFingerDown(finger); });
+    fingerUp_ = touch->fingerUp().Connect([this](const engine::Finger& finger) { OnFingerUp(finger); });
   }
-  EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                  Callback::Bind(this, &ShapeManager::HandlePhaseChanged), 0);
+  phaseChanged_ = EventSubscription(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                    Callback::Bind(this, &ShapeManager::HandlePhaseChanged));
 }
 
 void ShapeManager::OnDisable() {
-  if (auto* touch = world().GetSubsystem<engine::Touch>()) {
-    touch->fingerDown().Remove(fingerDownListener_);
-    touch->fingerUp().Remove(fingerUpListener_);
-  }
-  fingerDownListener_ = fingerUpListener_ = 0;
-  EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                 Callback::Bind(this, &ShapeManager::HandlePhaseChanged));
+  fingerDown_.Reset();
+  fingerUp_.Reset();
+  phaseChanged_.Reset();
   HideModuleInfo();
 }
 

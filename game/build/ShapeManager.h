@@ -13,6 +13,7 @@
 #include "engine/input/Touch.h"
 #include "engine/ui/Text.h"
 #include "game/build/Shape.h"
+#include "game/core/EventSubscription.h"
 
 namespace Kelvora::Drovane {
 class ShapesDBSO;
@@ -93,6 +94,7 @@ class ShapeManager : public engine::Component {
   engine::Vec3 initPos_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                         -std::numeric_limits<float>::infinity()};
   std::vector<int> placedShapeIDs_;
-  engine::ListenerId fingerDownListener_ = 0;
-  engine::ListenerId fingerUpListener_ = 0;
+  engine::Connection fingerDown_;
+  engine::Connection fingerUp_;
+  EventSubscription phaseChanged_;
 };

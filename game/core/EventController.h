@@ -57,7 +57,9 @@ class Callback {
   alignas(void*) unsigned char method_[kMethodStorage] = {};
 };
 
-// The process-wide event bus. Static only: there is no instance and nothing to set up.
+// The process-wide event bus. Static only: there is no instance and nothing to set up. Listeners hold
+// an EventSubscription, which registers and unregisters for them, rather than pairing StartListening
+// and StopListening by hand.
 //
 // Payloads: the arg is a boxed value (std::any) of the type the event table lists for that event, or
 // empty. The bus never looks inside it; handlers check the type first (std::any_cast to a pointer) and

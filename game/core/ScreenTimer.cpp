@@ -7,13 +7,7 @@ namespace Kelvora::Helper {
 
 void ScreenTimer::Start() {
   engine::Screen::SetSleepDisabled(true);
-  quitListener_ = world().applicationQuitting().Add([] { engine::Screen::SetSleepDisabled(false); });
-}
-
-void ScreenTimer::OnDestroy() {
-  if (quitListener_ == 0) return;
-  world().applicationQuitting().Remove(quitListener_);
-  quitListener_ = 0;
+  quitting_ = world().applicationQuitting().Connect([] { engine::Screen::SetSleepDisabled(false); });
 }
 
 }  // namespace Kelvora::Helper

@@ -10,10 +10,10 @@ namespace Kelvora::Helper {
 class ScreenTimer final : public engine::Component {
  public:
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  engine::ListenerId quitListener_ = 0;
+  // From Start for as long as the timer lives.
+  engine::Connection quitting_;
 };
 
 }  // namespace Kelvora::Helper

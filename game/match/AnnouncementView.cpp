@@ -18,7 +18,8 @@ void Fill(engine::ui::Text* label, const std::string& text, engine::Color color)
 
 void AnnouncementView::Awake() {
   // On the sequence itself, so that clearing the listeners code adds never removes it.
-  if (feedback_hide) feedback_hide->onComplete().AddPersistentListener([this] { OnHideCompleted(); });
+  if (feedback_hide)
+    hideCompleted_ = feedback_hide->onComplete().ConnectPersistent([this] { OnHideCompleted(); });
 }
 
 void AnnouncementView::Show(const AnnouncementData& data, std::function<void(AnnouncementView&)> onComplete) {

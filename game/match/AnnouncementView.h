@@ -31,4 +31,7 @@ class AnnouncementView : public engine::Component {
   void OnHideCompleted();
 
   void Awake() override;
+
+ private:
+  engine::Connection hideCompleted_;
 };

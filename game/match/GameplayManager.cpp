@@ -82,8 +82,14 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::OnDestroy() {
-  UnsubscribeFromShips();
+  // A match torn down while paused gives back the clock it stopped, or the next would start frozen.
+  if (isGamePaused_) time().SetTimeScale(1.0f);
   Slot::Release(*this);
+}
+
+bool GameplayManager::IsGamePaused() {
+  const GameplayManager* match = Instance();
+  return match != nullptr && match->isGamePaused_;
 }
 
 void GameplayManager::Start() {
@@ -460,19 +466,10 @@ void GameplayManager::SetTimerText(const std::string& text) {
 }
 
 void GameplayManager::SubscribeToShips() {
-  UnsubscribeFromShips();
+  shipConnections_.clear();
   for (const engine::Ref<SpaceShip>* ship : {&playerShip, &enemyShip}) {
     ShipHealthHandler* health = HealthOf(*ship);
     if (health == nullptr) continue;
-    const engine::ListenerId id = health->OnShipDestroyed.Add([this] { OnShipDestroyed(); });
-    shipSubscriptions_.push_back({engine::Ref<ShipHealthHandler>(health), id});
+    shipConnections_.push_back(health->OnShipDestroyed.Connect([this] { OnShipDestroyed(); }));
   }
-}
-
-void GameplayManager::UnsubscribeFromShips() {
-  for (const ShipSubscription& subscription : shipSubscriptions_) {
-    if (ShipHealthHandler* health = subscription.health.get())
-      health->OnShipDestroyed.Remove(subscription.id);
-  }
-  shipSubscriptions_.clear();
 }

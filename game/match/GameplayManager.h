@@ -45,8 +45,8 @@ class GameplayManager : public engine::Component {
   using SpaceShip = Kelvora::Drovane::Gameplay::SpaceShip;
 
   static GameplayManager* Instance();
-  // Set between PauseGame and UnPauseGame.
-  static bool IsGamePaused() { return isGamePaused_; }
+  // Whether the running match is between PauseGame and UnPauseGame; false while none runs.
+  static bool IsGamePaused();
 
   // The player's ship for Player, the enemy's for any other side (Null included); empty
   // without a running match.
@@ -158,10 +158,8 @@ class GameplayManager : public engine::Component {
   float AdvanceHealthStage(int& stage) const;
   void SetTimerText(const std::string& text);
   void SubscribeToShips();
-  void UnsubscribeFromShips();
 
-  static inline bool isGamePaused_ = false;
-
+  bool isGamePaused_ = false;
   Kelvora::GameplayPhases currentPhase_ = Kelvora::GameplayPhases::PREP;
   int currentRound_ = 0;
   int playerScore_ = 0;
@@ -185,9 +183,5 @@ class GameplayManager : public engine::Component {
   std::string botName_;
   const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;
 
-  struct ShipSubscription {
-    engine::Ref<ShipHealthHandler> health;
-    engine::ListenerId id = 0;
-  };
-  std::vector<ShipSubscription> shipSubscriptions_;
+  std::vector<engine::Connection> shipConnections_;
 };

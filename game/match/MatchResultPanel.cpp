@@ -2,20 +2,22 @@
 
 #include <fmt/format.h>
 
-#include "game/core/EventController.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
 #include "game/meta/CurrencyManager.h"
 
 void MatchResultPanel::Awake() {
   engine::SetActive(panel, false);
-  EventController::StartListening(EventID::EVENT_GAME_OVER,
-                                  Callback::Bind(this, &MatchResultPanel::OnGameOver), 0);
 }
 
-void MatchResultPanel::OnDestroy() {
-  EventController::StopListening(EventID::EVENT_GAME_OVER,
-                                 Callback::Bind(this, &MatchResultPanel::OnGameOver));
+void MatchResultPanel::OnEnable() {
+  gameOver_ =
+      EventSubscription(EventID::EVENT_GAME_OVER, Callback::Bind(this, &MatchResultPanel::OnGameOver));
+}
+
+void MatchResultPanel::OnDisable() {
+  gameOver_.Reset();
 }
 
 void MatchResultPanel::OnGameOver(const std::any& arg) {

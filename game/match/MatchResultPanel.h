@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "game/core/EventSubscription.h"
 
 // The end of a match on screen: when the match is over, the panel comes up with the outcome and
 // the final score, and its button leads back to the menu.
@@ -22,10 +23,12 @@ class MatchResultPanel : public engine::Component {
   void ReturnToMenu();
 
   void Awake() override;
-  void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void OnGameOver(const std::any& arg);
 
   bool shown_ = false;
+  EventSubscription gameOver_;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/SafeNumbers.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
-#include "game/core/EventController.h"
+#include "game/core/EventSubscription.h"
 #include "game/save/GameDataManager.h"
 
 namespace Kelvora::Pelliq {
@@ -30,26 +30,15 @@ void CurrencyManager::Awake() {
 }
 
 void CurrencyManager::OnDestroy() {
-  Unsubscribe();
   Slot::Release(*this);
 }
 
 void CurrencyManager::Subscribe() {
-  EventController::StartListening(EventID::EVENT_GAME_OVER,
-                                  Callback::Bind(this, &CurrencyManager::SaveDataNow), 0);
-  EventController::StartListening(EventID::EVENT_APPLICATION_QUIT,
-                                  Callback::Bind(this, &CurrencyManager::SaveDataNow), 0);
-  EventController::StartListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                  Callback::Bind(this, &CurrencyManager::HandleLoadSceneRequest), 0);
-}
-
-void CurrencyManager::Unsubscribe() {
-  EventController::StopListening(EventID::EVENT_GAME_OVER,
-                                 Callback::Bind(this, &CurrencyManager::SaveDataNow));
-  EventController::StopListening(EventID::EVENT_APPLICATION_QUIT,
-                                 Callback::Bind(this, &CurrencyManager::SaveDataNow));
-  EventController::StopListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                 Callback::Bind(this, &CurrencyManager::HandleLoadSceneRequest));
+  subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &CurrencyManager::SaveDataNow));
+  subscriptions_.emplace_back(EventID::EVENT_APPLICATION_QUIT,
+                              Callback::Bind(this, &CurrencyManager::SaveDataNow));
+  subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
+                              Callback::Bind(this, &CurrencyManager::HandleLoadSceneRequest));
 }
 
 Currency* CurrencyManager::Find(CurrencyType type) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/ILoadingEvent.h"
 #include "game/core/SharedTypes.h"
 #include "game/meta/Currency.h"
@@ -61,9 +62,9 @@ class CurrencyManager : public engine::Component, public ILoadingEvent {
   void SaveDataNow(const std::any& arg);
   void HandleLoadSceneRequest(const std::any& arg);
   void Subscribe();
-  void Unsubscribe();
 
   float progress = 0.0f;
+  std::vector<EventSubscription> subscriptions_;
 };
 
 }  // namespace Kelvora::Pelliq

@@ -1,6 +1,5 @@
 #include "game/meta/CurrencyViewer.h"
 
-#include "game/core/EventController.h"
 #include "game/core/Utilities.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
@@ -8,16 +7,15 @@
 namespace Kelvora::Pelliq {
 
 void CurrencyViewer::OnEnable() {
-  EventController::StartListening(EventID::EVENT_CURRENCY_UPDATED,
-                                  Callback::Bind(this, &CurrencyViewer::OnCurrencyUpdated), 0);
+  currencyUpdated_ = EventSubscription(EventID::EVENT_CURRENCY_UPDATED,
+                                       Callback::Bind(this, &CurrencyViewer::OnCurrencyUpdated));
   // Without a registry (a screen shown on its own) the label keeps its authored text.
   if (const CurrencyManager* registry = CurrencyManager::Instance())
     Show(registry->GetCurrencyCount(currencyType));
 }
 
 void CurrencyViewer::OnDisable() {
-  EventController::StopListening(EventID::EVENT_CURRENCY_UPDATED,
-                                 Callback::Bind(this, &CurrencyViewer::OnCurrencyUpdated));
+  currencyUpdated_.Reset();
 }
 
 void CurrencyViewer::OnCurrencyUpdated(const std::any& arg) {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/ui/Text.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/SharedTypes.h"
 
 namespace Kelvora::Pelliq {
@@ -25,6 +26,8 @@ class CurrencyViewer : public engine::Component {
  private:
   void OnCurrencyUpdated(const std::any& arg);
   void Show(std::int64_t value);
+
+  EventSubscription currencyUpdated_;
 };
 
 }  // namespace Kelvora::Pelliq

@@ -25,22 +25,14 @@ void GameDataManager::ResetInstance() {
 }
 
 GameDataManager::GameDataManager() {
-  EventController::StartListening(EventID::EVENT_GAME_OVER,
-                                  Callback::Bind(this, &GameDataManager::OnGameOver), 0);
-  EventController::StartListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                  Callback::Bind(this, &GameDataManager::SaveData), 0);
-  EventController::StartListening(EventID::EVENT_APPLICATION_QUIT,
-                                  Callback::Bind(this, &GameDataManager::SaveData), 0);
+  subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &GameDataManager::OnGameOver));
+  subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
+                              Callback::Bind(this, &GameDataManager::SaveData));
+  subscriptions_.emplace_back(EventID::EVENT_APPLICATION_QUIT,
+                              Callback::Bind(this, &GameDataManager::SaveData));
 }
 
-GameDataManager::~GameDataManager() {
-  EventController::StopListening(EventID::EVENT_GAME_OVER,
-                                 Callback::Bind(this, &GameDataManager::OnGameOver));
-  EventController::StopListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                 Callback::Bind(this, &GameDataManager::SaveData));
-  EventController::StopListening(EventID::EVENT_APPLICATION_QUIT,
-                                 Callback::Bind(this, &GameDataManager::SaveData));
-}
+GameDataManager::~GameDataManager() = default;
 
 void GameDataManager::UpdateWithNewDefaults(SaveSystem::UserDataBlob playerData, std::uint32_t buildVersion) {
   while (playerData.BlobVersion < buildVersion) {

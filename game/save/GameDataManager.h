@@ -3,7 +3,9 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "game/core/EventSubscription.h"
 #include "game/save/UserDataBlob.h"
 
 namespace Kelvora::Pelliq {
@@ -47,6 +49,7 @@ class GameDataManager {
 
   SaveSystem::UserDataBlob playerData_;
   bool recordInstalled_ = false;
+  std::vector<EventSubscription> subscriptions_;
 };
 
 }  // namespace Kelvora::Pelliq

@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
 #include "game/content/GameContent.h"
-#include "game/core/EventController.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/AnnouncementManager.h"
@@ -85,21 +85,20 @@ class BattleCaption : public engine::Component {
  public:
   engine::Ref<GameObject> caption;
 
-  void Awake() override {
-    Show(false);
-    EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                    Callback::Bind(this, &BattleCaption::OnPhase), 0);
+  void Awake() override { Show(false); }
+  void OnEnable() override {
+    phaseChanged_ = EventSubscription(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                                      Callback::Bind(this, &BattleCaption::OnPhase));
   }
-  void OnDestroy() override {
-    EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                   Callback::Bind(this, &BattleCaption::OnPhase));
-  }
+  void OnDisable() override { phaseChanged_.Reset(); }
 
  private:
   void OnPhase(const std::any& arg) {
     if (const auto* phase = std::any_cast<GameplayPhases>(&arg)) Show(*phase == GameplayPhases::Battle);
   }
   void Show(bool shown) { engine::SetActive(caption, shown); }
+
+  EventSubscription phaseChanged_;
 };
 
 struct SideHud {

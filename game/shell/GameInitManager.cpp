@@ -82,33 +82,20 @@ void GameInitManager::AddToLoadingQueue(ILoadingEvent& step) {
 
 void GameInitManager::Awake() {
   world().SetTargetFrameRate(kTargetFrameRate);
-  quitListener_ = world().applicationQuitting().Add(
+  quitting_ = world().applicationQuitting().Connect(
       [] { EventController::TriggerEvent(EventID::EVENT_APPLICATION_QUIT, std::any()); });
 }
 
 void GameInitManager::Start() {
   InstallSaveServices();
-  EventController::StartListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                  Callback::Bind(this, &GameInitManager::LoadSceneRequested), 0);
-  listening_ = true;
+  sceneRequests_ = EventSubscription(EventID::EVENT_LOAD_SCENE_REQUEST,
+                                     Callback::Bind(this, &GameInitManager::LoadSceneRequested));
   BuildBootQueue();
   loading_ = true;
   PlayClosing([this] {
     BeginLoad(static_cast<float>(loadingEvents_.size()));
     RunNextStep();
   });
-}
-
-void GameInitManager::OnDestroy() {
-  if (listening_) {
-    EventController::StopListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                   Callback::Bind(this, &GameInitManager::LoadSceneRequested));
-    listening_ = false;
-  }
-  if (quitListener_ != 0) {
-    world().applicationQuitting().Remove(quitListener_);
-    quitListener_ = 0;
-  }
 }
 
 void GameInitManager::InstallSaveServices() {

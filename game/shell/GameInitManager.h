@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/ILoadingEvent.h"
 #include "game/shell/LoadingSceneUIManager.h"
 
@@ -57,7 +58,6 @@ class GameInitManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void InstallSaveServices();
@@ -75,8 +75,9 @@ class GameInitManager : public engine::Component {
   int completedSteps_ = 0;
   bool frameSkipFlagPostLoad_ = false;
   bool loading_ = false;
-  bool listening_ = false;
-  engine::ListenerId quitListener_ = 0;
+  // Kept for the whole run; both go with the component.
+  EventSubscription sceneRequests_;
+  engine::Connection quitting_;
 };
 
 }  // namespace Kelvora::Pelliq

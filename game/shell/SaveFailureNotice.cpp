@@ -1,7 +1,7 @@
 #include "game/shell/SaveFailureNotice.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/EventController.h"
+#include "game/core/EventSubscription.h"
 #include "game/match/AnnouncementData.h"
 #include "game/ui/UiKit.h"
 
@@ -9,17 +9,13 @@ namespace Kelvora::Shell {
 
 using namespace Ui;
 
-void SaveFailureNotice::Awake() {
-  EventController::StartListening(EventID::EVENT_SAVE_FAILED,
-                                  Callback::Bind(this, &SaveFailureNotice::OnSaveFailed), 0);
-  listening_ = true;
+void SaveFailureNotice::OnEnable() {
+  saveFailed_ =
+      EventSubscription(EventID::EVENT_SAVE_FAILED, Callback::Bind(this, &SaveFailureNotice::OnSaveFailed));
 }
 
-void SaveFailureNotice::OnDestroy() {
-  if (!listening_) return;
-  EventController::StopListening(EventID::EVENT_SAVE_FAILED,
-                                 Callback::Bind(this, &SaveFailureNotice::OnSaveFailed));
-  listening_ = false;
+void SaveFailureNotice::OnDisable() {
+  saveFailed_.Reset();
 }
 
 void SaveFailureNotice::OnSaveFailed(const std::any&) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/EventSubscription.h"
 #include "game/match/AnnouncementView.h"
 
 namespace Kelvora::Shell {
@@ -21,13 +22,13 @@ class SaveFailureNotice : public engine::Component {
   std::string message = kMessage;
   float duration = 4.0f;
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void OnSaveFailed(const std::any& arg);
 
-  bool listening_ = false;
+  EventSubscription saveFailed_;
 };
 
 }  // namespace Kelvora::Shell

@@ -70,17 +70,16 @@ void SpaceShip::Init() {
 }
 
 void SpaceShip::OnEnable() {
-  EventController::StartListening(EventID::EVENT_GAME_OVER, Callback::Bind(this, &SpaceShip::HandleGameOver),
-                                  kHandlerPriority);
-  EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                  Callback::Bind(this, &SpaceShip::HandleGameplayPhaseChanged),
-                                  kHandlerPriority);
+  gameOver_ = EventSubscription(EventID::EVENT_GAME_OVER, Callback::Bind(this, &SpaceShip::HandleGameOver),
+                                kHandlerPriority);
+  phaseChanged_ =
+      EventSubscription(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                        Callback::Bind(this, &SpaceShip::HandleGameplayPhaseChanged), kHandlerPriority);
 }
 
 void SpaceShip::OnDisable() {
-  EventController::StopListening(EventID::EVENT_GAME_OVER, Callback::Bind(this, &SpaceShip::HandleGameOver));
-  EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                 Callback::Bind(this, &SpaceShip::HandleGameplayPhaseChanged));
+  gameOver_.Reset();
+  phaseChanged_.Reset();
 }
 
 void SpaceShip::Update() {

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "game/core/DerivativeValue.h"
+#include "game/core/EventSubscription.h"
 #include "game/core/SharedTypes.h"
 
 class GridGenerator;
@@ -88,6 +89,8 @@ class SpaceShip : public engine::Component {
   float damageMultiplier_ = 1.0f;
   float moveSpeedMultiplier_ = 1.0f;
   float fireRateMultiplier_ = 1.0f;
+  EventSubscription gameOver_;
+  EventSubscription phaseChanged_;
 };
 
 }  // namespace Kelvora::Drovane::Gameplay

@@ -25,7 +25,7 @@ void PutLabelAtRest(engine::ui::Text& label) {
 void CustomFloatingText::Awake() {
   if (feedback) {
     // Authored on the sequence itself, so clearing code listeners never removes it.
-    feedback->onComplete().AddPersistentListener(
+    animationCompleted_ = feedback->onComplete().ConnectPersistent(
         [this] { engine::ObjectPool::Of(world()).Return(gameObject()); });
   }
 }

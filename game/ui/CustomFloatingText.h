@@ -34,6 +34,7 @@ class CustomFloatingText : public engine::Component {
   void FollowWorldPosition();
 
   engine::Vec3 worldPosition_{};
+  engine::Connection animationCompleted_;
 };
 
 }  // namespace Kelvora

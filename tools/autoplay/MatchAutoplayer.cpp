@@ -83,29 +83,22 @@ std::string MatchAutoplayer::Progress() const {
 
 void MatchAutoplayer::Start() {
   input_ = std::make_unique<engine::InputScript>(world());
-  EventController::StartListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                  Callback::Bind(this, &MatchAutoplayer::OnPhase), 0);
-  EventController::StartListening(EventID::EVENT_BATTLE_ROUND_ENDED,
-                                  Callback::Bind(this, &MatchAutoplayer::OnRoundEnded), 0);
-  EventController::StartListening(EventID::EVENT_GAME_OVER,
-                                  Callback::Bind(this, &MatchAutoplayer::OnGameOver), 0);
-  EventController::StartListening(EventID::EVENT_CURRENCY_UPDATED,
-                                  Callback::Bind(this, &MatchAutoplayer::OnCurrency), 0);
-  EventController::StartListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                  Callback::Bind(this, &MatchAutoplayer::OnSceneRequest), 0);
 }
 
-void MatchAutoplayer::OnDestroy() {
-  EventController::StopListening(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                                 Callback::Bind(this, &MatchAutoplayer::OnPhase));
-  EventController::StopListening(EventID::EVENT_BATTLE_ROUND_ENDED,
-                                 Callback::Bind(this, &MatchAutoplayer::OnRoundEnded));
-  EventController::StopListening(EventID::EVENT_GAME_OVER,
-                                 Callback::Bind(this, &MatchAutoplayer::OnGameOver));
-  EventController::StopListening(EventID::EVENT_CURRENCY_UPDATED,
-                                 Callback::Bind(this, &MatchAutoplayer::OnCurrency));
-  EventController::StopListening(EventID::EVENT_LOAD_SCENE_REQUEST,
-                                 Callback::Bind(this, &MatchAutoplayer::OnSceneRequest));
+void MatchAutoplayer::OnEnable() {
+  subscriptions_.emplace_back(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                              Callback::Bind(this, &MatchAutoplayer::OnPhase));
+  subscriptions_.emplace_back(EventID::EVENT_BATTLE_ROUND_ENDED,
+                              Callback::Bind(this, &MatchAutoplayer::OnRoundEnded));
+  subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &MatchAutoplayer::OnGameOver));
+  subscriptions_.emplace_back(EventID::EVENT_CURRENCY_UPDATED,
+                              Callback::Bind(this, &MatchAutoplayer::OnCurrency));
+  subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
+                              Callback::Bind(this, &MatchAutoplayer::OnSceneRequest));
+}
+
+void MatchAutoplayer::OnDisable() {
+  subscriptions_.clear();
 }
 
 void MatchAutoplayer::Update() {

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputScript.h"
+#include "game/core/EventSubscription.h"
 #include "tools/autoplay/ScriptedPlayer.h"
 
 class GameplayManager;
@@ -49,8 +51,9 @@ class MatchAutoplayer : public ScriptedPlayer {
   static std::uint64_t Hash(const std::string& text);
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void InMenu();
@@ -87,6 +90,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   bool matchFinished_ = false;
   float resultShownAt_ = 0.0f;
   std::string eventLog_;
+  std::vector<EventSubscription> subscriptions_;
 };
 
 }  // namespace Kelvora

@@ -185,10 +185,7 @@ void FillSweep::Run(float to) {
 }
 
 void ShowcaseTabs::Listen(engine::ui::SegmentSwitch& segments) {
-  Ref<ShowcaseTabs> self(this);
-  segments.onSelectionChanged().Add([self](int index) {
-    if (self) self->Show(index);
-  });
+  selection_ = segments.onSelectionChanged().Connect([this](int index) { Show(index); });
 }
 
 void ShowcaseTabs::Show(int index) {

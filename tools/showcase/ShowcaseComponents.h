@@ -172,9 +172,13 @@ class ShowcaseTabs final : public engine::Component {
   std::vector<Title> titles;
   Color selectedLabel, deselectedLabel, highlight, muted;
 
+  // Follows `segments` from now on, for as long as the tabs live.
   void Listen(engine::ui::SegmentSwitch& segments);
 
   void Show(int index);
+
+ private:
+  engine::Connection selection_;
 };
 
 }  // namespace Kelvora::Showcase

@@ -106,11 +106,10 @@ TEST(Canvas, ThePointerHitsRealWidgetsTopmostFirstAndByTag) {
   };
   for (const Case& c : cases) {
     bool blocked = false;
-    const engine::ListenerId listener = scene.touch->fingerDown().Add(
+    const engine::Connection listener = scene.touch->fingerDown().Connect(
         [&](const engine::Finger&) { blocked = PointerOverTagged(raycaster, kBlocking); });
     scene.input.Tap(0, c.where);
     scene.test.Step(2);
-    scene.touch->fingerDown().Remove(listener);
     EXPECT_EQ(blocked, c.blocked) << c.name;
   }
 }

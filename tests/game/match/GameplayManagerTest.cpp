@@ -258,6 +258,23 @@ TEST_F(GameplayManagerTest, AScoreMarkerDestroyedDuringTheMatchIsSkippedWhenItsR
   EXPECT_TRUE(match->IsGameOver());
 }
 
+TEST_F(GameplayManagerTest, APausedMatchThatIsDestroyedLeavesTheNextOneRunning) {
+  StepUntil([&] { return match->CurrentRound() == 1; });
+  match->PauseGame();
+  engine::Destroy(match->gameObject());
+  test.Step();
+  ASSERT_EQ(GameplayManager::Instance(), nullptr);
+  EXPECT_FALSE(GameplayManager::IsGamePaused());
+
+  AddMatch();
+  test.Step();
+  EXPECT_EQ(GameplayManager::Instance(), match);
+  EXPECT_FALSE(GameplayManager::IsGamePaused());
+  const float startedAt = Now();
+  StepUntil([&] { return match->CurrentRound() == 1; }, 100);
+  EXPECT_NEAR(Now() - startedAt, 3.0f, kSlack) << "its countdown runs on a clock that runs";
+}
+
 TEST_F(GameplayManagerTest, BattleOutOfTimeGoesToTheSideThatLostLessHealth) {
   struct Case {
     float playerDamage;

@@ -73,9 +73,6 @@ class MatchFixture : public HandFixture {
     ConfigureRegistry(3, false);
     if (withMatch) AddMatch();
   }
-  ~MatchFixture() override {
-    if (GameplayManager::IsGamePaused()) match->UnPauseGame();
-  }
 
   // The match controller and its interface; it starts with the next frame.
   void AddMatch() {

@@ -79,6 +79,21 @@ TEST_F(CurrencyViewerTest, ListensOnlyWhileEnabled) {
   EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_CURRENCY_UPDATED), listeners);
 }
 
+TEST_F(CurrencyViewerTest, EnabledTwiceItListensTwiceUntilOneDisableAndDestroyedNotAtAll) {
+  CurrencyViewer& viewer = AddGemsViewer();
+  const std::size_t listeners = EventController::ListenerCount(EventID::EVENT_CURRENCY_UPDATED);
+
+  viewer.OnEnable();
+  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_CURRENCY_UPDATED), listeners + 1);
+  viewer.SetEnabled(false);
+  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_CURRENCY_UPDATED), listeners - 1);
+
+  viewer.SetEnabled(true);
+  engine::Destroy(viewer.gameObject());
+  test.Step();
+  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_CURRENCY_UPDATED), listeners - 1);
+}
+
 TEST_F(CurrencyViewerTest, WithoutARegistryTheLabelKeepsItsTextUntilAnUpdate) {
   engine::Destroy(registry->gameObject());
   test.Step();

@@ -35,10 +35,6 @@ class GameSceneTest : public ::testing::Test {
     boot.StepUntilFadedOut();
     match = GameplayManager::Instance();
   }
-  ~GameSceneTest() override {
-    if (GameplayManager::IsGamePaused() && GameplayManager::Instance() != nullptr)
-      GameplayManager::Instance()->UnPauseGame();
-  }
 
   // Fails the test (at the caller's line, through the trace) when `condition` never holds.
   bool StepUntil(const std::function<bool()>& condition, int maxFrames = 4000,
