@@ -18,10 +18,10 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
 #include "game/save/UserDataManager.h"
-#include "tools/sandbox/SandboxScene.h"
 #include "game/scenes/Scenes.h"
 #include "tools/ToolScenes.h"
 #include "tools/autoplay/ScriptedPlayer.h"
+#include "tools/sandbox/SandboxScene.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches) {
     Kelvora::SandboxOptions sandboxOptions;
     sandboxOptions.scripted = true;
     sandboxOptions.quitWhenScriptEnds = headless && frames < 0;
-    world.scenes().RegisterScene(Kelvora::kSandboxSceneIndex, "SandboxScene", Kelvora::SandboxSceneBuilder(sandboxOptions));
+    world.scenes().RegisterScene(Kelvora::kSandboxSceneIndex, "SandboxScene",
+                                 Kelvora::SandboxSceneBuilder(sandboxOptions));
   }
   if (matches > 0) {
     world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",

@@ -60,8 +60,8 @@ class MixerAudioBackend final : public AudioBackend {
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
     SDL_AudioCVT convert;
-    const int needed =
-        SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, clip->sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
+    const int needed = SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, clip->sampleRate, format_,
+                                         static_cast<Uint8>(channels_), frequency_);
     if (needed < 0) return nullptr;
     const std::size_t sourceBytes = clip->samples.size() * sizeof(std::int16_t);
     std::vector<Uint8> bytes(sourceBytes * static_cast<std::size_t>(std::max(convert.len_mult, 1)));

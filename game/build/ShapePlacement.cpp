@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "game/build/grid/GridGenerator.h"
 #include "game/build/ShapesDBSO.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/ship/SpaceShip.h"
 
 namespace Kelvora::Drovane::Gameplay {

@@ -56,7 +56,7 @@ class CatalogueSlot {
   CatalogueSlot() = default;
   CatalogueSlot(std::shared_ptr<T> catalogue)  // NOLINT: a catalogue fills its slot implicitly
       : catalogue_(std::move(catalogue)) {
-    if constexpr (requires(T& c) { c.Init(); }) {
+    if constexpr (requires(T & c) { c.Init(); }) {
       if (catalogue_) prepare_ = [c = catalogue_.get()] { c->Init(); };
     }
   }

@@ -12,7 +12,7 @@ struct AnnouncementStyle {
   float height = 380.0f;  // the band runs across the whole canvas width
   engine::Color band = Kelvora::Ui::kSpace.WithAlpha(0.78f);
   engine::Color edge = Kelvora::Ui::kTeal.WithAlpha(0.85f);  // thin lines along the band's edges
-  bool withHeader = true;                                       // without one, the message has the whole band
+  bool withHeader = true;                                    // without one, the message has the whole band
   float headerSize = 132.0f;
   float messageSize = 68.0f;
   float slide = 90.0f;        // canvas units the banner rises while it fades in

@@ -260,13 +260,13 @@ void BuildPause(engine::Scene& scene, GameObject& hud) {
   overlay->SetActive(false);
   engine::Ref<MatchPauseCard> self(control);
   pause.onClick().Add([self] {
-    if (MatchPauseCard* card = self.get()) card->Open();
+    if (MatchPauseCard* pauseCard = self.get()) pauseCard->Open();
   });
   resume.onClick().Add([self] {
-    if (MatchPauseCard* card = self.get()) card->Resume();
+    if (MatchPauseCard* pauseCard = self.get()) pauseCard->Resume();
   });
   leave.onClick().Add([self] {
-    if (MatchPauseCard* card = self.get()) card->Leave();
+    if (MatchPauseCard* pauseCard = self.get()) pauseCard->Leave();
   });
 }
 

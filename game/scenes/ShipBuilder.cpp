@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UiKit.h"
 #include "game/ship/ShipHealthHandler.h"
+#include "game/ui/UiKit.h"
 
 namespace Kelvora::Drovane {
 namespace {
@@ -75,7 +75,7 @@ CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout
   panel.SetSize({size.x - 2.0f * kPanelInset, size.y - 2.0f * kPanelInset});
 
   auto& tag = Ui::AddWorldCanvas(object, "Price", {size.x * kPriceUnitsPerWorldUnit, kPriceHeight},
-                                    kPriceUnitsPerWorldUnit, look.priceOrder);
+                                 kPriceUnitsPerWorldUnit, look.priceOrder);
   engine::ui::RectTransform& label = Ui::AddStretched(tag.gameObject(), "Text");
   auto& text = Ui::AddLabel(label, "", look.priceFontSize, look.priceColour, true);
   // Shown when the build phase is announced.

@@ -113,7 +113,7 @@ void SandboxScript::TapLockPanel() {
       currencies != nullptr ? currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) : 0;
   for (const engine::Ref<CellsUnlocker>& unlocker : director->unlockers) {
     if (!unlocker || !unlocker->gameObject().activeInHierarchy() ||
-        static_cast<double>(unlocker->Cost) > coins)
+        static_cast<double>(unlocker->Cost) > static_cast<double>(coins))
       continue;
     input_->Tap(0, ScriptedMoves::ScreenPoint(world(), unlocker->transform().position()));
     return;

@@ -26,14 +26,14 @@ void BaseModule::SetShip(SpaceShip* ship) {
   ship_ = ship;
 }
 
-void BaseModule::Init(Kelvora::FactionType faction, int shapeID, int level) {
+void BaseModule::Init(Kelvora::FactionType side, int shapeID, int level) {
   shapeID_ = shapeID;
-  if (faction == Kelvora::FactionType::Player) {
+  if (side == Kelvora::FactionType::Player) {
     metaLevel_ = RecordedMetaLevel(shapeID);
     SetMetaLevel(metaLevel_);
   }
   SetBarFill(progressBar, 0.0f);
-  this->faction = faction;
+  this->faction = side;
   level_ = level;
   currentCooldown_ = cooldown.GetValueByLevel(level, true);
   canProgress = true;

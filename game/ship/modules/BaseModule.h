@@ -50,7 +50,7 @@ class BaseModule : public engine::Component {
   // Called when the shape is placed. For the player the meta level is re-read from the player
   // record (a shape id without an entry reads 0) and handed to SetMetaLevel before the level
   // and the side are known; other sides keep the meta level set before Init.
-  virtual void Init(Kelvora::FactionType faction, int shapeID, int level);
+  virtual void Init(Kelvora::FactionType side, int shapeID, int level);
   // Kinds derive their meta-level values here. Level and faction may not be set yet.
   virtual void SetMetaLevel(int MetaLevel);
   // Merge: raises the level and recomputes the lengths; the running cycle goes on.

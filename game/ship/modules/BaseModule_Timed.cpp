@@ -4,8 +4,8 @@ namespace Kelvora::Drovane::Gameplay {
 
 BaseModule_Timed::~BaseModule_Timed() = default;
 
-void BaseModule_Timed::Init(Kelvora::FactionType faction, int shapeID, int level) {
-  BaseModule::Init(faction, shapeID, level);
+void BaseModule_Timed::Init(Kelvora::FactionType side, int shapeID, int level) {
+  BaseModule::Init(side, shapeID, level);
   activeStateDuration = activeDuration.GetValueByLevel(level, true);
 }
 

@@ -22,7 +22,7 @@ class BaseModule_Timed : public BaseModule {
   // Unrounded window length at `lvl`, for display.
   float GetActivetime(int lvl) const { return activeDuration.GetValueByLevel(lvl, false); }
 
-  void Init(Kelvora::FactionType faction, int shapeID, int level) override;
+  void Init(Kelvora::FactionType side, int shapeID, int level) override;
   void UpgradeLevel(int value) override;
   void TickTime(float deltaTime) override;
   void Activate() override;

@@ -36,8 +36,8 @@ const ModuleKindRegistration<StatModifierModuleValues> kStatModifier{
 
 }  // namespace
 
-void Module_StatModifier::Init(Kelvora::FactionType faction, int shapeID, int level) {
-  BaseModule::Init(faction, shapeID, level);
+void Module_StatModifier::Init(Kelvora::FactionType side, int shapeID, int level) {
+  BaseModule::Init(side, shapeID, level);
   canProgress = false;
   StatValue.UpdateBaseValue(BaseValue.GetValueByLevel(MetaLevel(), false));
 }

@@ -26,7 +26,7 @@ class Module_StatModifier : public BaseModule {
 
   // Stops the cycle and puts the meta-level base (the record's for the player, the preset one
   // for the enemy) under StatValue.
-  void Init(Kelvora::FactionType faction, int shapeID, int level) override;
+  void Init(Kelvora::FactionType side, int shapeID, int level) override;
 
   // Bonus at the module's level, for the mothership.
   float GetValue(bool roundToInt) const { return StatValue.GetValueByLevel(Level(), roundToInt); }

@@ -22,8 +22,8 @@ const ModuleKindRegistration<WardenModuleValues> kWarden{{"productionMultiplier"
 
 }  // namespace
 
-void Module_Warden::Init(Kelvora::FactionType faction, int shapeID, int level) {
-  BaseModule::Init(faction, shapeID, level);
+void Module_Warden::Init(Kelvora::FactionType side, int shapeID, int level) {
+  BaseModule::Init(side, shapeID, level);
   canProgress = false;
 }
 

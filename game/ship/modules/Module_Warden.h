@@ -17,7 +17,7 @@ struct WardenModuleValues {
 // scale by (multiplier - 1).
 class Module_Warden : public BaseModule {
  public:
-  void Init(Kelvora::FactionType faction, int shapeID, int level) override;
+  void Init(Kelvora::FactionType side, int shapeID, int level) override;
 
   // Unrounded multiplier at `lvl`; -1 reads the module's own level.
   float GetProductionMultiplier(int lvl = -1) const {

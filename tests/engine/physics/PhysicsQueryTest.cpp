@@ -32,7 +32,8 @@ struct Grid {
         GameObject& cell =
             container.CreateChild("Cell " + std::to_string(row) + " " + std::to_string(column));
         cell.SetLayer(kCellLayer);
-        cell.transform().SetLocalPosition({static_cast<float>(column) - 1.5f, 1.0f - static_cast<float>(row), 0.0f});
+        cell.transform().SetLocalPosition(
+            {static_cast<float>(column) - 1.5f, 1.0f - static_cast<float>(row), 0.0f});
         auto& box = cell.AddComponent<engine::BoxCollider2D>();
         box.SetIsTrigger(column % 2 == 1);
         cells.push_back(&box);

@@ -8,9 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shell/ImageSequencer.h"
 #include "game/ui/FloatingTextManager.h"
 #include "game/ui/FloatingTextTemplate.h"
-#include "game/shell/ImageSequencer.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

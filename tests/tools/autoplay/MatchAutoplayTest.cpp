@@ -8,9 +8,9 @@
 #include "engine/platform/Application.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
-#include "tools/ToolScenes.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"
+#include "tools/ToolScenes.h"
 
 namespace {
 
