@@ -18,6 +18,7 @@
 #include "game/ship/modules/Module_Shield.h"
 #include "game/ship/modules/Module_StatModifier.h"
 #include "game/ship/modules/Module_Warden.h"
+#include "tests/game/content/ShapeCatalogueJson.h"
 #include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -54,22 +55,10 @@ SpriteNames AtlasSprites() {
   return names;
 }
 
-json Curve(float base, float diff, const char* type = "Linear") {
-  return {{"BaseValue", base}, {"CommonDiff", diff}, {"calcType", type}};
-}
+using kelvora_test::Curve;
 
 json Shape(int id, json squares, json module) {
-  return {{"id", id},
-          {"name", "Shape " + std::to_string(id)},
-          {"description", "Long text."},
-          {"shortDescription", "Short."},
-          {"squares", std::move(squares)},
-          {"weight", 2},
-          {"sellPrice", Curve(1, 1)},
-          {"mergePrice", Curve(2, 2)},
-          {"colour", "#3FC46B"},
-          {"glyph", "glyph_heal"},
-          {"module", std::move(module)}};
+  return kelvora_test::ShapeEntry(id, std::move(squares), std::move(module), 2);
 }
 
 // One shape of every kind the game builds.

@@ -20,6 +20,7 @@
 #include "game/core/DerivativeValueReader.h"
 #include "game/save/GameDataManager.h"
 #include "game/ship/modules/BaseModule.h"
+#include "tests/game/content/ShapeCatalogueJson.h"
 #include "tests/support/ContentFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -68,22 +69,10 @@ const ModuleKindRegistration<BeaconModuleValues> kBeacon{{"pulse", "channel"}, &
 
 constexpr int kMaxLevel = 5;
 
-json Curve(float base, float diff) {
-  return {{"BaseValue", base}, {"CommonDiff", diff}, {"calcType", "Linear"}};
-}
+using kelvora_test::Curve;
 
 json Shape(int id, json module) {
-  return {{"id", id},
-          {"name", "Shape " + std::to_string(id)},
-          {"description", "Long text."},
-          {"shortDescription", "Short."},
-          {"squares", {{0, 0}, {0, 1}}},
-          {"weight", 1},
-          {"sellPrice", Curve(1, 1)},
-          {"mergePrice", Curve(2, 2)},
-          {"colour", "#3FC46B"},
-          {"glyph", "glyph_heal"},
-          {"module", std::move(module)}};
+  return kelvora_test::ShapeEntry(id, {{0, 0}, {0, 1}}, std::move(module));
 }
 
 // A game kind next to the test kind.
