@@ -22,8 +22,12 @@ struct CheckRun {
 
 // scripts/check-subscriptions.sh over the tree at `root`.
 CheckRun Check(const fs::path& root) {
-  const std::string command =
-      "'" + (kRepository / "scripts" / "check-subscriptions.sh").string() + "' '" + root.string() + "' 2>&1";
+  // Built up piece by piece: GCC 12 warns falsely on a literal plus a temporary string here.
+  std::string command = "'";
+  command += (kRepository / "scripts" / "check-subscriptions.sh").string();
+  command += "' '";
+  command += root.string();
+  command += "' 2>&1";
   CheckRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
