@@ -86,11 +86,13 @@ TEST_F(DataServiceTest, PlainSaveWritesTheSaveFileFormatAndLogsWhetherAFileExist
   const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "new-record.json";
   EXPECT_EQ(ReadBytes(SavePath()), ReadBytes(golden));
 
-  ASSERT_TRUE(JsonService().SaveData(kFile, FilledRecord(), false));
+  // One record: a new one is stamped with the clock's second, which may tick between two.
+  const UserDataBlob filled = FilledRecord();
+  ASSERT_TRUE(JsonService().SaveData(kFile, filled, false));
   EXPECT_EQ(log.Count(LogLevel::Info, "Data exists. Deleting old file and writing a new one!"), 1);
   const std::optional<UserDataBlob> loaded = JsonService().LoadData<UserDataBlob>(kFile, false);
   ASSERT_TRUE(loaded.has_value());
-  EXPECT_EQ(ToJson(*loaded), ToJson(FilledRecord()));
+  EXPECT_EQ(ToJson(*loaded), ToJson(filled));
 }
 
 TEST_F(DataServiceTest, EncryptedRoundTripKeepsTheRecordOutOfTheFileAndTheLog) {
