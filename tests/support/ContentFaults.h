@@ -3,13 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/storage/JsonReader.h"
 #include "tests/support/Files.h"
 
 namespace kelvora_test {
+
+// A copy of `doc` with the field at the JSON pointer `at` set to `value`, or taken out when there
+// is none: one broken field for a table of faults.
+inline nlohmann::json WithField(nlohmann::json doc, const std::string& at,
+                                const std::optional<nlohmann::json>& value) {
+  const nlohmann::json::json_pointer pointer(at);
+  if (value) {
+    doc[pointer] = *value;
+  } else {
+    doc[pointer.parent_pointer()].erase(pointer.back());
+  }
+  return doc;
+}
 
 // Writes `text` to `file`, runs `load` on it and checks that it is refused with a ContentError
 // naming the file, the JSON pointer `path` and a problem that begins with `problem`; the message

@@ -279,13 +279,7 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
   const SpriteNames sprites = AtlasSprites();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.at) + " = " + (c.value ? c.value->dump() : "(left out)"));
-    json doc = EveryKind();
-    const json::json_pointer at(c.at);
-    if (c.value) {
-      doc[at] = *c.value;
-    } else {
-      doc[at.parent_pointer()].erase(at.back());
-    }
+    const json doc = kelvora_test::WithField(EveryKind(), c.at, c.value);
     kelvora_test::ExpectContentFault(
         file, doc.dump(), [&] { LoadShapeContent(file, sprites, kMaxLevel); }, c.path, c.problem);
   }

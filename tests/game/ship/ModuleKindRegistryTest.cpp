@@ -155,13 +155,7 @@ TEST_F(ModuleKindRegistryTest, FaultsInTheKindsFieldsNameTheFileAndTheField) {
   const auto sprites = AtlasSprites();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
-    json doc = Catalogue();
-    const json::json_pointer at(c.at);
-    if (c.value) {
-      doc[at] = *c.value;
-    } else {
-      doc[at.parent_pointer()].erase(at.back());
-    }
+    const json doc = kelvora_test::WithField(Catalogue(), c.at, c.value);
     kelvora_test::ExpectContentFault(
         file, doc.dump(), [&] { Kelvora::Content::LoadShapeContent(file, sprites, kMaxLevel); }, c.path,
         c.problem);

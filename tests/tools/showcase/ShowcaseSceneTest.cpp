@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@
 #include "engine/ui/UiRaycaster.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/CustomFloatingText.h"
+#include "tests/support/ContentFaults.h"
 #include "tests/support/TestWorld.h"
 #include "tools/ToolScenes.h"
 #include "tools/showcase/ShowcaseScene.h"
@@ -266,13 +268,9 @@ TEST(ShowcaseScene, BadContentStopsTheBuildNamingFileAndField) {
   };
   for (const BadContentCase& c : cases) {
     SCOPED_TRACE(c.pointer);
-    nlohmann::json bad = good;
-    const nlohmann::json::json_pointer pointer(c.pointer);
-    if (c.value.is_null()) {
-      bad[pointer.parent_pointer()].erase(pointer.back());
-    } else {
-      bad[pointer] = c.value;
-    }
+    // A null value stands for a field left out.
+    const nlohmann::json bad =
+        kelvora_test::WithField(good, c.pointer, c.value.is_null() ? std::nullopt : std::optional(c.value));
     kelvora_test::TempDir folder;
     const std::filesystem::path file = folder.path() / "showcase.json";
     std::ofstream(file) << bad.dump(2);
