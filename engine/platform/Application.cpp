@@ -115,6 +115,8 @@ Application::Application(ApplicationOptions options)
   // swaps in its own backend.
   renderer_ = &world_->AddSubsystem<Renderer>(
       std::make_unique<HeadlessRenderBackend>(PixelSize{options_.windowWidth, options_.windowHeight}));
+  // Nothing looks at a headless run's frames.
+  renderer_->SetDrawing(!options_.headless);
   BuildSpriteAtlas(*renderer_, ContentRoot() / "sprites.json");
   // Input comes first in the frame; interface layers register with the raycaster when enabled,
   // so both exist before any scene is built.

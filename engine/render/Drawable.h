@@ -32,6 +32,9 @@ class Drawable : public Component {
 
   virtual DrawSpace drawSpace() const = 0;
   virtual void Draw(DrawContext& context) = 0;
+  // Called instead of Draw on a frame the renderer does not draw, so state others read between
+  // frames (an interface's layout) is still brought up to date.
+  virtual void SkipDraw(const DrawContext& /*context*/) {}
 
   void OnEnable() override;
   void OnDisable() override;

@@ -75,6 +75,16 @@ void Renderer::Render(World& /*world*/) {
   if (output.width <= 0 || output.height <= 0) return;  // minimised: nothing to show
   mapping_ = ComputeLetterbox(output);
   const PixelRect viewport = mapping_.viewport();
+  if (!drawing_) {
+    backend_->BeginFrame(barColor());
+    const DrawContext context{*backend_, *this, mapping_, viewport, mainCamera()};
+    for (Drawable* drawable : drawables_) {
+      if (drawable->drawSpace() == DrawSpace::World && context.camera == nullptr) continue;
+      drawable->SkipDraw(context);
+    }
+    backend_->EndFrame();
+    return;
+  }
 
   // World first, then canvas; within each, by sorting order, ties in registration order.
   drawOrder_.assign(drawables_.begin(), drawables_.end());

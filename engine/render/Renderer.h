@@ -59,6 +59,12 @@ class Renderer final : public Subsystem {
   // The canvas placement used by the last frame drawn.
   const CanvasMapping& mapping() const { return mapping_; }
 
+  // Off: frames still begin and end on the backend (and the canvas placement is kept for
+  // input), but nothing is sorted or drawn (drawables get SkipDraw instead). A headless run
+  // turns it off; a window or a test that reads the backend's draws leaves it on.
+  bool drawing() const { return drawing_; }
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+
   void Render(World& world) override;
 
  private:
@@ -71,6 +77,7 @@ class Renderer final : public Subsystem {
   std::map<TextureId, Image> textures_;
   SpriteAtlas atlas_;
   TextureId lastTextureId_ = 0;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

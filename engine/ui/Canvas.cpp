@@ -39,6 +39,12 @@ void Canvas::Draw(DrawContext& context) {
   Walk(gameObject(), draw);
 }
 
+void Canvas::SkipDraw(const DrawContext& context) {
+  // What is read between frames (button rects the game taps) stays laid out as if drawn.
+  if (isWorldSpace() && context.camera == nullptr) return;
+  UpdateLayout();
+}
+
 void Canvas::CollectHits(Vec2 point, std::vector<GameObject*>& hits) {
   if (isWorldSpace()) return;  // labels over the world never keep a tap from it
   UpdateLayout();

@@ -43,6 +43,7 @@ class Canvas final : public Drawable, public RaycastLayer {
 
   DrawSpace drawSpace() const override { return isWorldSpace() ? DrawSpace::World : DrawSpace::Canvas; }
   void Draw(DrawContext& context) override;
+  void SkipDraw(const DrawContext& context) override;
 
   int raycastOrder() const override { return sortingOrder; }
   void CollectHits(Vec2 point, std::vector<GameObject*>& hits) override;

@@ -136,6 +136,22 @@ TEST(Renderer, DrawsEnabledRectsLowestSortingOrderFirst) {
   EXPECT_EQ(rendered.DrawnColors(), (std::vector<Color>{kBlue, kGreen}));
 }
 
+TEST(Renderer, WithDrawingOffFramesPassButNothingIsDrawn) {
+  RenderedWorld rendered(PixelSize{540, 960});
+  auto& test = rendered.test;
+  test.CreateObject("red").AddComponent<ScreenRect>(0.f, 0.f, 100.f, 100.f, kRed, 0);
+  rendered.renderer->SetDrawing(false);
+  test.Step();
+  EXPECT_EQ(rendered.backend->frameCount(), 1);
+  EXPECT_TRUE(rendered.backend->lastFrameFills().empty());
+  // The canvas placement input relies on is still kept.
+  EXPECT_EQ(rendered.renderer->mapping().viewport().width, 540.0f);
+
+  rendered.renderer->SetDrawing(true);
+  test.Step();
+  EXPECT_EQ(rendered.DrawnColors(), (std::vector<Color>{kRed}));
+}
+
 TEST(Renderer, LetterboxesTheCanvasAndClipsToIt) {
   RenderedWorld rendered(PixelSize{1920, 1080});
   const Color clear = Color::FromHex(0x204060);

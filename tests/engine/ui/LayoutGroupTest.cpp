@@ -136,34 +136,39 @@ TEST(LayoutGroup, PlacesChildrenInARowOrAColumn) {
 }
 
 TEST(LayoutGroup, CanvasRebuildsChangedGroupsBeforeDrawingAndNestedGroupsAfterTheirParents) {
-  GroupScene scene;
-  HorizontalLayoutGroup& row = scene.Build<HorizontalLayoutGroup>();
-  // The middle child is itself a column of one item.
-  RectTransform& middle = *scene.children[1];
-  middle.gameObject().AddComponent<VerticalLayoutGroup>().padding.top = 5.0f;
-  RectTransform& item = kelvora_test::UiScene::Element(middle.gameObject(), "Item", {0, 0, 10, 10});
+  // A renderer that does not draw still lays the canvas out each frame: the game reads the rects.
+  for (const bool drawing : {true, false}) {
+    SCOPED_TRACE(drawing ? "drawing" : "not drawing");
+    GroupScene scene;
+    scene.scene.renderer->SetDrawing(drawing);
+    HorizontalLayoutGroup& row = scene.Build<HorizontalLayoutGroup>();
+    // The middle child is itself a column of one item.
+    RectTransform& middle = *scene.children[1];
+    middle.gameObject().AddComponent<VerticalLayoutGroup>().padding.top = 5.0f;
+    RectTransform& item = kelvora_test::UiScene::Element(middle.gameObject(), "Item", {0, 0, 10, 10});
 
-  scene.scene.test.Step();
-  EXPECT_EQ(scene.Rects()[1], (CanvasRect{215, 130, 50, 50}));
-  EXPECT_EQ(item.canvasRect(), (CanvasRect{215, 135, 10, 10}));
+    scene.scene.test.Step();
+    EXPECT_EQ(scene.Rects()[1], (CanvasRect{215, 130, 50, 50}));
+    EXPECT_EQ(item.canvasRect(), (CanvasRect{215, 135, 10, 10}));
 
-  // A child growing moves the ones after it and the items inside them, at the next frame.
-  scene.children[0]->sizeDelta.x = 150.0f;
-  EXPECT_EQ(scene.Rects()[1].x, 215.0f) << "not before the frame";
-  scene.scene.test.Step();
-  EXPECT_EQ(scene.Rects()[1], (CanvasRect{265, 130, 50, 50}));
-  EXPECT_EQ(item.canvasRect(), (CanvasRect{265, 135, 10, 10}));
+    // A child growing moves the ones after it and the items inside them, at the next frame.
+    scene.children[0]->sizeDelta.x = 150.0f;
+    EXPECT_EQ(scene.Rects()[1].x, 215.0f) << "not before the frame";
+    scene.scene.test.Step();
+    EXPECT_EQ(scene.Rects()[1], (CanvasRect{265, 130, 50, 50}));
+    EXPECT_EQ(item.canvasRect(), (CanvasRect{265, 135, 10, 10}));
 
-  // Nothing changed: a child moved by hand stays where it was put.
-  scene.children[2]->anchoredPosition.y += 300.0f;
-  scene.scene.test.Step();
-  EXPECT_EQ(scene.Rects()[2].y, 430.0f);
+    // Nothing changed: a child moved by hand stays where it was put.
+    scene.children[2]->anchoredPosition.y += 300.0f;
+    scene.scene.test.Step();
+    EXPECT_EQ(scene.Rects()[2].y, 430.0f);
 
-  // A child hidden leaves its place to the next; settings count as changes too.
-  scene.children[1]->gameObject().SetActive(false);
-  row.spacing = 0.0f;
-  scene.scene.test.Step();
-  EXPECT_EQ(scene.Rects()[2], (CanvasRect{260, 130, 80, 20}));
+    // A child hidden leaves its place to the next; settings count as changes too.
+    scene.children[1]->gameObject().SetActive(false);
+    row.spacing = 0.0f;
+    scene.scene.test.Step();
+    EXPECT_EQ(scene.Rects()[2], (CanvasRect{260, 130, 80, 20}));
+  }
 }
 
 }  // namespace
