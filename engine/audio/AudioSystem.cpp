@@ -32,7 +32,7 @@ AudioSystem::AudioSystem() : AudioSystem(nullptr) {}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {
-  AddSynthesizedClips(clips_);
+  FillClips();
 }
 
 AudioSystem::~AudioSystem() {
@@ -56,6 +56,18 @@ bool AudioSystem::OpenDevice() {
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   StopAll();
   backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+  FillClips();
+}
+
+void AudioSystem::FillClips() {
+  if (clipsSound_) return;
+  if (!backend_->hasDevice()) {
+    // Synthesising is most of a headless start-up; nothing would hear it.
+    if (clips_.size() == 0) AddSilentClips(clips_);
+    return;
+  }
+  AddSynthesizedClips(clips_);
+  clipsSound_ = true;
 }
 
 int AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {

@@ -26,7 +26,9 @@ struct AudioVoice {
 // The world's sound output. It keeps the book of the voices playing (clip, loop, volume, time)
 // whatever the backend, so a one-shot clip stops counting as playing once its length has passed,
 // with or without an audio device. Audio runs on unscaled time: pausing the game does not hold
-// it. The synthesized clips (see SynthClips.h) are in clips() from the start.
+// it. The synthesized clips (see SynthClips.h) are in clips() from the start: silent stand-ins of
+// the same lengths until a device is open, the sounding ones from then on (a clip taken before
+// stays silent, so scenes are built after the device opens).
 class AudioSystem : public Subsystem {
  public:
   // Silent until OpenDevice succeeds.
@@ -77,12 +79,14 @@ class AudioSystem : public Subsystem {
   };
   bool StillPlaying(const Entry& entry) const;
   const Entry* FindEntry(int voice) const;
+  void FillClips();
 
   std::unique_ptr<AudioBackend> backend_;
   ClipLibrary clips_;
   std::vector<Entry> entries_;
   int nextVoice_ = 1;
   float masterVolume_ = 1.0f;
+  bool clipsSound_ = false;  // the synthesized clips have replaced the silent ones
 };
 
 }  // namespace engine

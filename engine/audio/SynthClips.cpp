@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/audio/ClipLibrary.h"
 
@@ -13,6 +14,15 @@ namespace engine {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Lengths of the clips, shared with their silent stand-ins.
+constexpr float kTickSeconds = 0.04f;
+constexpr float kHitSeconds = 0.2f;
+constexpr float kExplosionSeconds = 1.5f;
+constexpr float kMergeSeconds = 0.6f;
+constexpr float kChordSeconds = 2.0f;
+constexpr int kMusicChords = 4;
+constexpr float kMusicSeconds = kChordSeconds * static_cast<float>(kMusicChords);
 
 // White noise in [-1, 1) from a fixed seed (xorshift32), independent of the game's random service.
 class Noise {
@@ -116,7 +126,7 @@ float SecondsAt(std::size_t index, int sampleRate) {
 }
 
 AudioClip MakeTick(int rate) {
-  std::vector<float> signal = Silence(0.04f, rate);
+  std::vector<float> signal = Silence(kTickSeconds, rate);
   Noise noise(0x7157u);
   for (std::size_t i = 0; i < signal.size(); ++i) {
     const float t = SecondsAt(i, rate);
@@ -129,7 +139,7 @@ AudioClip MakeTick(int rate) {
 }
 
 AudioClip MakeHit(int rate) {
-  std::vector<float> signal = Silence(0.2f, rate);
+  std::vector<float> signal = Silence(kHitSeconds, rate);
   Noise noise(0x417u);
   LowPass filter(3500.0f, rate);
   double phase = 0.0;  // in cycles
@@ -147,7 +157,7 @@ AudioClip MakeHit(int rate) {
 }
 
 AudioClip MakeExplosion(int rate) {
-  std::vector<float> signal = Silence(1.5f, rate);
+  std::vector<float> signal = Silence(kExplosionSeconds, rate);
   Noise noise(0xB00Au);
   LowPass first(1400.0f, rate);
   LowPass second(1400.0f, rate);
@@ -178,7 +188,7 @@ float Chime(float frequency, float t) {
 }
 
 AudioClip MakeMerge(int rate) {
-  std::vector<float> signal = Silence(0.6f, rate);
+  std::vector<float> signal = Silence(kMergeSeconds, rate);
   const float low = MidiToHz(76);   // E5
   const float high = MidiToHz(81);  // A5
   for (std::size_t i = 0; i < signal.size(); ++i) {
@@ -246,10 +256,9 @@ void LowPassLoop(std::vector<float>& loop, float cutoffHz, int rate) {
 }
 
 AudioClip MakeMusicLoop(int rate) {
-  constexpr float kChordSeconds = 2.0f;
   constexpr float kStepSeconds = 0.25f;  // eighth notes at 120 beats a minute
   // i - VI - III - VII in A minor, voiced close together so the pad barely moves.
-  constexpr std::array<std::array<int, 3>, 4> kChords{{
+  constexpr std::array<std::array<int, 3>, kMusicChords> kChords{{
       {57, 60, 64},  // A minor
       {57, 60, 65},  // F major
       {55, 60, 64},  // C major
@@ -258,7 +267,7 @@ AudioClip MakeMusicLoop(int rate) {
   constexpr std::array<int, 4> kBass{45, 41, 48, 43};
   constexpr std::array<int, 8> kArpeggio{0, 1, 2, 3, 1, 2, 3, 2};
 
-  std::vector<float> loop = Silence(kChordSeconds * static_cast<float>(kChords.size()), rate);
+  std::vector<float> loop = Silence(kMusicSeconds, rate);
   for (std::size_t chord = 0; chord < kChords.size(); ++chord) {
     const float start = kChordSeconds * static_cast<float>(chord);
     for (int pitch : kChords[chord]) {
@@ -311,6 +320,27 @@ std::vector<AudioClip> SynthesizeClips(int sampleRate) {
   clips.push_back(MakeMerge(sampleRate));
   clips.push_back(MakeMusicLoop(sampleRate));
   return clips;
+}
+
+std::vector<AudioClip> SilentClips(int sampleRate) {
+  std::vector<AudioClip> clips;
+  for (const auto& [name, seconds] :
+       {std::pair{"tick", kTickSeconds}, std::pair{"hit", kHitSeconds},
+        std::pair{"explosion", kExplosionSeconds}, std::pair{"merge", kMergeSeconds},
+        std::pair{"music_loop", kMusicSeconds}}) {
+    const auto count = static_cast<std::size_t>(seconds * static_cast<float>(sampleRate));
+    clips.push_back(AudioClip{name, sampleRate, std::vector<std::int16_t>(count, 0)});
+  }
+  return clips;
+}
+
+void AddSilentClips(ClipLibrary& library) {
+  static const std::vector<std::shared_ptr<const AudioClip>> shared = [] {
+    std::vector<std::shared_ptr<const AudioClip>> made;
+    for (AudioClip& clip : SilentClips()) made.push_back(std::make_shared<const AudioClip>(std::move(clip)));
+    return made;
+  }();
+  for (const auto& clip : shared) library.Add(clip);
 }
 
 void AddSynthesizedClips(ClipLibrary& library) {

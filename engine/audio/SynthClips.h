@@ -24,4 +24,9 @@ std::vector<AudioClip> SynthesizeClips(int sampleRate = kSynthSampleRate);
 // Adds the clips above to `library`. They are made once per process and shared after that.
 void AddSynthesizedClips(ClipLibrary& library);
 
+// The same names, rates and lengths as above, all samples zero: for a backend that plays
+// nothing, which only needs to know how long each clip lasts.
+std::vector<AudioClip> SilentClips(int sampleRate = kSynthSampleRate);
+void AddSilentClips(ClipLibrary& library);
+
 }  // namespace engine

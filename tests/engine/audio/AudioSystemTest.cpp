@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -86,6 +88,8 @@ TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
     EXPECT_EQ(clip->name, name);
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_FALSE(clip->samples.empty());
+    EXPECT_TRUE(std::ranges::all_of(clip->samples, [](std::int16_t s) { return s == 0; }))
+        << "nothing hears them without a device, so they are not synthesised";
   }
   EXPECT_EQ(audio.clips().size(), 5u);
   EXPECT_EQ(audio.clips().Find("missing"), nullptr);
@@ -126,6 +130,8 @@ TEST(AudioSystem, PlaysThroughTheMixerOnARealAudioDriver) {
   ASSERT_TRUE(audio.hasDevice());
   const auto music = audio.clips().Find("music_loop");
   const auto hit = audio.clips().Find("hit");
+  EXPECT_TRUE(std::ranges::any_of(hit->samples, [](std::int16_t s) { return s != 0; }))
+      << "the device plays the sound";
   const int loop = audio.Play(music, true, 0.4f);
   const int once = audio.Play(hit, false);
   EXPECT_TRUE(audio.IsPlaying(loop));
@@ -145,6 +151,19 @@ TEST(AudioSystem, PlaysThroughTheMixerOnARealAudioDriver) {
 
   audio.SetBackend(nullptr);
   EXPECT_FALSE(audio.hasDevice()) << "back on the silent backend";
+}
+
+TEST(AudioSystem, OpeningTheDeviceLaterBringsTheSoundingClips) {
+  kelvora_test::EnvGuard env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  kelvora_test::TestWorld test{0.1f};
+  auto& audio = test.world().AddSubsystem<engine::AudioSystem>();
+  const auto silent = audio.clips().Find("hit");
+  ASSERT_TRUE(audio.OpenDevice());
+  const auto sounding = audio.clips().Find("hit");
+  EXPECT_EQ(sounding->samples.size(), silent->samples.size());
+  EXPECT_TRUE(std::ranges::any_of(sounding->samples, [](std::int16_t s) { return s != 0; }));
+  EXPECT_EQ(audio.clips().size(), 5u);
 }
 
 }  // namespace

@@ -99,6 +99,19 @@ TEST(SynthClips, SameEveryTimeWithModestLevelsAndCleanEnds) {
   }
 }
 
+TEST(SynthClips, SilentStandInsLastAsLongAsTheSounds) {
+  const auto sounding = ClipsByName();
+  const std::vector<engine::AudioClip> silent = engine::SilentClips();
+  ASSERT_EQ(silent.size(), sounding.size());
+  for (const engine::AudioClip& clip : silent) {
+    SCOPED_TRACE(clip.name);
+    ASSERT_TRUE(sounding.contains(clip.name));
+    EXPECT_EQ(clip.sampleRate, sounding.at(clip.name).sampleRate);
+    EXPECT_EQ(clip.samples.size(), sounding.at(clip.name).samples.size());
+    EXPECT_EQ(Peak(clip), 0.0f);
+  }
+}
+
 TEST(SynthClips, EachSoundHasItsCharacter) {
   const auto clips = ClipsByName();
   const engine::AudioClip& hit = clips.at("hit");
