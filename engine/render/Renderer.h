@@ -60,8 +60,9 @@ class Renderer final : public Subsystem {
   const CanvasMapping& mapping() const { return mapping_; }
 
   // Off: frames still begin and end on the backend (and the canvas placement is kept for
-  // input), but nothing is sorted or drawn (drawables get SkipDraw instead). A headless run
-  // turns it off; a window or a test that reads the backend's draws leaves it on.
+  // input), but nothing is sorted or drawn (drawables get SkipDraw instead), and an atlas built meanwhile is
+  // left unpainted. A headless run turns it off before building anything; a window or a test that reads the
+  // backend's draws leaves it on.
   bool drawing() const { return drawing_; }
   void SetDrawing(bool drawing) { drawing_ = drawing; }
 

@@ -78,7 +78,8 @@ std::vector<TextureId> BuildSpriteAtlas(Renderer& renderer, const std::vector<Sp
 
   std::vector<Image> pages;
   for (const PixelSize& size : pageSizes) pages.emplace_back(size.width, size.height);
-  for (std::size_t i = 0; i < sprites.size(); ++i) {
+  // Painting is most of the build; a renderer that never draws keeps the pages blank.
+  for (std::size_t i = 0; i < sprites.size() && renderer.drawing(); ++i) {
     Blit(pages[placements[i].page], RasterizeSprite(sprites[i]), placements[i].x, placements[i].y);
   }
 

@@ -18,7 +18,8 @@ static_assert(kMaxSpriteSide + 2 * kSpriteAtlasPadding <= kSpriteAtlasPageSize);
 
 // Paints the sprites, packs them on shelves into as few pages as they need, makes one texture
 // per page and adds every sprite to the renderer's atlas (a sprite of the same name is
-// replaced). Returns the page textures. The same pixels are made with or without a window.
+// replaced). Returns the page textures. The same pixels are made with or without a window; a
+// renderer with drawing off gets blank pages of the same size, its sprites placed the same.
 std::vector<TextureId> BuildSpriteAtlas(Renderer& renderer, const std::vector<SpriteDefinition>& sprites);
 
 // The same from a sprite file (see LoadSpriteDefinitions); a bad file throws ContentError and

@@ -128,6 +128,33 @@ TEST(SpriteAtlas, PacksEveryShippedSpriteApartOnItsPages) {
   }
 }
 
+TEST(SpriteAtlas, ARendererThatDoesNotDrawKnowsEverySpriteButPaintsNone) {
+  AtlasFixture painted;
+  const std::vector<engine::TextureId> pages = engine::BuildSpriteAtlas(*painted.renderer, ShippedSprites());
+  AtlasFixture blank;
+  blank.renderer->SetDrawing(false);
+  const std::vector<engine::TextureId> blankPages =
+      engine::BuildSpriteAtlas(*blank.renderer, ShippedSprites());
+  ASSERT_EQ(blankPages.size(), pages.size());
+  EXPECT_EQ(blank.renderer->atlas().size(), painted.renderer->atlas().size());
+
+  const nlohmann::json file = engine::LoadJsonFile(ShippedSprites());
+  for (const nlohmann::json& entry : file["sprites"]) {
+    const std::string name = entry["name"];
+    const Sprite* want = painted.renderer->atlas().Find(name);
+    const Sprite* got = blank.renderer->atlas().Find(name);
+    ASSERT_NE(got, nullptr) << name;
+    EXPECT_EQ(got->source, want->source) << name;
+    EXPECT_FLOAT_EQ(got->pixelsPerUnit, want->pixelsPerUnit) << name;
+  }
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const engine::Image* page = blank.renderer->textureImage(blankPages[i]);
+    EXPECT_EQ(page->width, painted.renderer->textureImage(pages[i])->width);
+    EXPECT_EQ(page->height, painted.renderer->textureImage(pages[i])->height);
+    EXPECT_TRUE(std::all_of(page->rgba.begin(), page->rgba.end(), [](std::uint8_t b) { return b == 0; }));
+  }
+}
+
 TEST(SpriteAtlas, StartsAnotherPageWhenOneIsFull) {
   kelvora_test::TempDir folder;
   nlohmann::json file;
