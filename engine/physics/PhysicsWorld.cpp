@@ -477,7 +477,8 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
   double acrossExtent = 0.0;
   for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
     const ColliderRecord& record = colliders[slot];
-    if (record.collider == nullptr || !record.built) continue;
+    // A layer that meets no layer has no pairs to find; queries see it through their own lists.
+    if (record.collider == nullptr || !record.built || collideMasks[record.layer] == 0) continue;
     const b2AABB box = record.trigger ? record.bounds : record.shape.Bounds(PoseOf(record));
     SweepEntry entry;
     entry.lo = sweepAxis == 0 ? box.lowerBound.x : box.lowerBound.y;
