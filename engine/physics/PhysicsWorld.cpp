@@ -583,7 +583,7 @@ void PhysicsWorld::Impl::RefreshReceivers(ColliderRecord& record) {
     record.componentTokens.push_back(component->AliveToken());
     const bool physics =
         dynamic_cast<Collider2D*>(component) != nullptr || dynamic_cast<Rigidbody2D*>(component) != nullptr;
-    if (!physics) record.receivers.push_back(component);
+    if (!physics && component->takesTriggerCalls()) record.receivers.push_back(component);
   }
 }
 

@@ -78,8 +78,8 @@ struct ColliderRecord {
   b2Fixture* fixture = nullptr;       // solid colliders live in Box2D
   std::uint32_t listIndex = kNoSlot;  // triggers: place in their layer's trigger list
   b2AABB bounds{};                    // triggers: tight world bounds
-  // The object's components that may take trigger calls (the physics components take none), as
-  // last delivered to, and a token of every component to tell when that list went stale.
+  // The object's components whose class overrides a trigger hook (the physics components take
+  // none), as last delivered to, and a token of every component to tell when that list went stale.
   std::vector<Component*> receivers;
   std::vector<std::weak_ptr<const void>> componentTokens;
   std::uint64_t receiversChecked = 0;
