@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
@@ -61,8 +62,20 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Trigger hooks are called only on components whose class overrides one of them (seen when
+  // the component is added, so overrides must be public): most take none, and a call to an
+  // empty hook for every contact of every step adds up.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+  bool takesTriggerCalls() const { return takesTriggerCalls_; }
+
+  // Whether T overrides a trigger hook: naming the hook through T finds the override's class.
+  template <class T>
+  static constexpr bool OverridesTriggerHooks() {
+    using Hook = void (Component::*)(Collider2D&);
+    return !std::is_same_v<decltype(&T::OnTriggerEnter2D), Hook> ||
+           !std::is_same_v<decltype(&T::OnTriggerStay2D), Hook>;
+  }
 
  private:
   friend class GameObject;
@@ -79,6 +92,7 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool takesTriggerCalls_ = false;
   std::size_t liveIndex_ = 0;
 };
 

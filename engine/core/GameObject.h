@@ -45,6 +45,7 @@ class GameObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref.takesTriggerCalls_ = Component::OverridesTriggerHooks<T>();
     Attach(std::move(component));
     return ref;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -19,11 +20,20 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    ++changes_;
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    ++changes_;
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    ++changes_;
+  }
 
   // World space.
   Vec3 position() const;
@@ -43,6 +53,11 @@ class Transform {
   // the world position, rotation and scale are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   std::size_t childCount() const;
+
+  // Counts the changes of this transform's own values and parent. The world pose is unchanged
+  // while the counts along the chain of parents are (and the chain is the same): followers such
+  // as the physics test that instead of working the pose out again.
+  std::uint32_t changeCount() const { return changes_; }
   Transform& GetChild(std::size_t index) const;
 
  private:
@@ -50,6 +65,7 @@ class Transform {
   Vec3 localPosition_{};
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -33,6 +33,26 @@ TriggerPair MakePair(const ColliderRecord& a, std::uint32_t slotA, const Collide
 
 }  // namespace
 
+bool TransformChanged(const Transform& transform, TransformStamps& stamps) {
+  bool changed = false;
+  std::size_t depth = 0;
+  for (const Transform* link = &transform; link != nullptr; link = link->parent(), ++depth) {
+    const TransformStamp stamp{link, link->changeCount()};
+    if (depth == stamps.size()) {
+      stamps.push_back(stamp);
+      changed = true;
+    } else if (stamps[depth] != stamp) {
+      stamps[depth] = stamp;
+      changed = true;
+    }
+  }
+  if (depth != stamps.size()) {
+    stamps.resize(depth);
+    changed = true;
+  }
+  return changed;
+}
+
 bool PhysicsShape::Contains(const b2Transform& xf, b2Vec2 point) const {
   if (!circle) return boxShape.TestPoint(xf, point);
   const b2Vec2 center = b2Mul(xf, circleShape.m_p);
@@ -397,6 +417,7 @@ void PhysicsWorld::Impl::Sync(LayerMask mask) {
     }
     if (!full && !mask.Contains(PhysicsLayer(body.object->layer()))) continue;
     const Transform& transform = body.object->transform();
+    if (!TransformChanged(transform, body.poseStamps)) continue;
     const Vec3 position = transform.position();
     const float rotation = transform.rotation();
     if (position != body.position || rotation != body.rotation) SetPose(body, position, rotation);
@@ -410,6 +431,8 @@ void PhysicsWorld::Impl::Sync(LayerMask mask) {
     }
     if (record.object->layer() != record.rawLayer) UpdateLayer(slot, LayerOf(record));
     if (!full && !mask.Contains(record.layer)) continue;
+    const bool moved = TransformChanged(record.object->transform(), record.scaleStamps);
+    if (!moved && !record.collider->shapeChanged_) continue;
     const Vec3 scale = record.object->transform().lossyScale();
     if (record.collider->shapeChanged_ || scale != record.scale) UpdateShape(slot, scale);
   }
@@ -457,6 +480,7 @@ void PhysicsWorld::Impl::SyncChildStatics() {
   for (BodyRecord& body : bodies) {
     if (body.object == nullptr || body.rigidbody != nullptr || body.object->parent() == nullptr) continue;
     const Transform& transform = body.object->transform();
+    if (!TransformChanged(transform, body.poseStamps)) continue;
     const Vec3 position = transform.position();
     const float rotation = transform.rotation();
     if (position != body.position || rotation != body.rotation) SetPose(body, position, rotation);
@@ -477,7 +501,8 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
   double acrossExtent = 0.0;
   for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
     const ColliderRecord& record = colliders[slot];
-    if (record.collider == nullptr || !record.built) continue;
+    // A layer that meets no layer has no pairs to find; queries see it through their own lists.
+    if (record.collider == nullptr || !record.built || collideMasks[record.layer] == 0) continue;
     const b2AABB box = record.trigger ? record.bounds : record.shape.Bounds(PoseOf(record));
     SweepEntry entry;
     entry.lo = sweepAxis == 0 ? box.lowerBound.x : box.lowerBound.y;
@@ -582,7 +607,7 @@ void PhysicsWorld::Impl::RefreshReceivers(ColliderRecord& record) {
     record.componentTokens.push_back(component->AliveToken());
     const bool physics =
         dynamic_cast<Collider2D*>(component) != nullptr || dynamic_cast<Rigidbody2D*>(component) != nullptr;
-    if (!physics) record.receivers.push_back(component);
+    if (!physics && component->takesTriggerCalls()) record.receivers.push_back(component);
   }
 }
 

@@ -34,10 +34,10 @@ struct RaycastHit2D {
 // contacts are found and delivered. A pair is a trigger pair when at least one of its colliders
 // is a trigger, its layers collide in the matrix and the colliders are on different objects;
 // every combination of dynamic, kinematic and static bodies reports. On the first step of an
-// overlap both objects' active and enabled components get OnTriggerEnter2D with the other
-// collider, on every later step of it OnTriggerStay2D (the enter step is not also a stay). A pair
-// whose collider is gone, disabled or on an object being destroyed is dropped without a call;
-// the next overlap after such a gap is a new enter.
+// overlap both objects' active and enabled components that override a trigger hook get
+// OnTriggerEnter2D with the other collider, on every later step of it OnTriggerStay2D (the
+// enter step is not also a stay). A pair whose collider is gone, disabled or on an object being
+// destroyed is dropped without a call; the next overlap after such a gap is a new enter.
 //
 // Solid colliders are Box2D fixtures. Triggers stay out of Box2D: this layer keeps their shapes
 // and finds the pairs by a sweep over the bounds of all colliders after each step, so a

@@ -64,6 +64,18 @@ struct PhysicsShape {
 bool ShapesOverlap(const PhysicsShape& a, const b2Transform& xa, const PhysicsShape& b,
                    const b2Transform& xb);
 
+// A transform and its change count, one link of the chain from an object up to its root.
+struct TransformStamp {
+  const Transform* transform = nullptr;
+  std::uint32_t changes = 0;
+  friend bool operator==(const TransformStamp&, const TransformStamp&) = default;
+};
+using TransformStamps = std::vector<TransformStamp>;
+
+// Whether `transform` or one of its parents changed, or the chain of parents is another, since
+// `stamps` were taken; takes them anew. Stamps never taken count as a change.
+bool TransformChanged(const Transform& transform, TransformStamps& stamps);
+
 struct ColliderRecord {
   Collider2D* collider = nullptr;  // null: a free slot
   GameObject* object = nullptr;
@@ -74,12 +86,13 @@ struct ColliderRecord {
   int layer = 0;     // the layer physics uses
   int rawLayer = 0;  // the object's layer when it was last read
   Vec3 scale{1.0f, 1.0f, 1.0f};
+  TransformStamps scaleStamps;  // the chain when the scale was last checked
   PhysicsShape shape;
   b2Fixture* fixture = nullptr;       // solid colliders live in Box2D
   std::uint32_t listIndex = kNoSlot;  // triggers: place in their layer's trigger list
   b2AABB bounds{};                    // triggers: tight world bounds
-  // The object's components that may take trigger calls (the physics components take none), as
-  // last delivered to, and a token of every component to tell when that list went stale.
+  // The object's components whose class overrides a trigger hook (the physics components take
+  // none), as last delivered to, and a token of every component to tell when that list went stale.
   std::vector<Component*> receivers;
   std::vector<std::weak_ptr<const void>> componentTokens;
   std::uint64_t receiversChecked = 0;
@@ -96,6 +109,7 @@ struct BodyRecord {
   // The transform's values as last pushed to or written from the body.
   Vec3 position{};
   float rotation = 0.0f;
+  TransformStamps poseStamps;  // the chain when the pose was last checked
   std::vector<std::uint32_t> colliders;
   bool massDirty = false;
 };

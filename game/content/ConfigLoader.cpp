@@ -33,6 +33,27 @@ engine::LayerMask ReadLayerMask(const JsonNode& node, ContentReferences& referen
   return mask;
 }
 
+std::vector<std::pair<int, int>> ReadLayerCollisions(const JsonNode& node, ContentReferences& references) {
+  std::vector<std::pair<int, int>> pairs;
+  for (const JsonNode& pair : node.Items()) {
+    const std::vector<JsonNode> names = pair.Items();
+    if (names.size() != 2) pair.Fail(fmt::format("expected two layer names, found {}", names.size()));
+    for (const JsonNode& name : names) references.Use(ContentKind::Layer, name);
+    const auto a = engine::Layers::NameToLayer(names[0].AsString());
+    const auto b = engine::Layers::NameToLayer(names[1].AsString());
+    if (a && b) pairs.emplace_back(*a, *b);
+  }
+  return pairs;
+}
+
+void ApplyLayerCollisions(const Helper::SOReferenceSettings& settings, engine::PhysicsWorld& physics) {
+  if (!settings.LayerCollisions) return;
+  for (int a = 0; a < engine::Layers::kMaxLayers; ++a) {
+    for (int b = a; b < engine::Layers::kMaxLayers; ++b) physics.SetLayerCollision(a, b, false);
+  }
+  for (const auto& [a, b] : *settings.LayerCollisions) physics.SetLayerCollision(a, b, true);
+}
+
 namespace {
 
 int ReadPositiveInt(const JsonNode& node, std::string_view key, int maximum) {
@@ -75,6 +96,8 @@ Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& fi
   settings.GridCellLayer = ReadLayerMask(root["GridCellLayer"], references);
   settings.ShapeLayer = ReadLayerMask(root["ShapeLayer"], references);
   settings.GridUnlockLayer = ReadLayerMask(root["GridUnlockLayer"], references);
+  if (root.Has("LayerCollisions"))
+    settings.LayerCollisions = ReadLayerCollisions(root["LayerCollisions"], references);
   settings.ShapesCount = ReadPositiveInt(root, "ShapesCount", kMaxHandSize);
   settings.MaxShapeMergeLevel = ReadPositiveInt(root, "MaxShapeMergeLevel", kMaxShapeMergeLevel);
   settings.DronSpawnRange = ReadNonNegativeFloat(root, "DronSpawnRange", 0.0f, kMaxWorldDistance);

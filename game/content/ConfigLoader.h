@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Color.h"
 #include "engine/storage/JsonReader.h"
 #include "game/content/ContentReferences.h"
@@ -42,6 +45,14 @@ engine::Color ReadColour(const JsonNode& node);
 // A layer mask written as a list of layer names, each a use of a layer in `references`; a name
 // that is not in the layer table adds nothing to the mask.
 engine::LayerMask ReadLayerMask(const JsonNode& node, ContentReferences& references);
+
+// The layer pairs listed under "LayerCollisions" (each a list of two layer names), each name a
+// use of a layer in `references`; a pair with a name outside the layer table is left out.
+std::vector<std::pair<int, int>> ReadLayerCollisions(const JsonNode& node, ContentReferences& references);
+
+// Makes only the listed layer pairs meet in `physics`, when the settings list any: contacts
+// between layers that only queries look into are then never searched for.
+void ApplyLayerCollisions(const Helper::SOReferenceSettings& settings, engine::PhysicsWorld& physics);
 
 // Reads the registry's tuning values. Defines the collision layers listed under
 // "CollisionLayers" first, in the engine's layer table and in `references`, since the masks refer

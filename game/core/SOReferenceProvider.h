@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,6 +38,8 @@ struct SOReferenceSettings {
   engine::LayerMask GridCellLayer;
   engine::LayerMask ShapeLayer;
   engine::LayerMask GridUnlockLayer;
+  // The pairs of layers whose colliders meet in trigger contacts; unset, every pair meets.
+  std::optional<std::vector<std::pair<int, int>>> LayerCollisions;
   int ShapesCount = 0;
   int MaxShapeMergeLevel = 0;
   float DronSpawnRange = 0.0f;

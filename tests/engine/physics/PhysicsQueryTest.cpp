@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -237,6 +238,52 @@ TEST(PhysicsQueries, OverlapsListInEnableOrderUpToTheLimit) {
   const auto& area = *unlocker.GetComponent<engine::BoxCollider2D>();
   EXPECT_EQ(Names(physics.OverlapCollider(area, engine::PhysicsWorld::kAllLayers, 10)), topLeft)
       << "its own object's colliders are left out";
+}
+
+// A static collider deep in a hierarchy follows every change of its chain of parents, made after
+// the physics last looked at it.
+TEST(PhysicsQueries, StaticCollidersFollowChangesAnywhereUpTheirChain) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& grandparent, GameObject& parent, GameObject& box, GameObject& other)>
+        change;
+    Vec2 inside;
+  };
+  const Case cases[] = {
+      {"grandparent moved",
+       [](GameObject& g, GameObject&, GameObject&, GameObject&) {
+         g.transform().SetPosition({5.0f, 0.0f, 0.0f});
+       },
+       {6.0f, 0.0f}},
+      {"parent turned",
+       [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.transform().SetLocalRotation(90.0f); },
+       {0.0f, 1.0f}},
+      {"parent scaled",
+       [](GameObject&, GameObject& p, GameObject&, GameObject&) {
+         p.transform().SetLocalScale({3.0f, 3.0f, 1.0f});
+       },
+       {4.4f, 0.0f}},
+      {"moved to another parent",
+       [](GameObject&, GameObject&, GameObject& b, GameObject& o) {
+         b.transform().SetParent(&o.transform(), false);
+       },
+       {-4.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    GameObject& grandparent = scene.Object("grandparent", {0.0f, 0.0f});
+    GameObject& other = scene.Object("other", {-5.0f, 0.0f});
+    GameObject& parent = grandparent.CreateChild("parent");
+    GameObject& box = parent.CreateChild("box");
+    box.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    box.AddComponent<engine::BoxCollider2D>().SetIsTrigger(true);
+    scene.test.Step();
+    ASSERT_NE(scene.physics.OverlapPoint({1.0f, 0.0f}), nullptr);
+    c.change(grandparent, parent, box, other);
+    EXPECT_EQ(scene.physics.OverlapPoint({1.0f, 0.0f}), nullptr);
+    EXPECT_EQ(scene.physics.OverlapPoint(c.inside), box.GetComponent<Collider2D>());
+  }
 }
 
 }  // namespace

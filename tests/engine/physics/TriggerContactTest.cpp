@@ -29,6 +29,19 @@ class Mover : public engine::Component {
   Vec2 step_;
 };
 
+// Takes only the stay hook; the enter hook stays the empty one.
+class StayCounter : public engine::Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay2D(Collider2D& /*other*/) override { ++stays; }
+};
+class DerivedRecorder : public ContactRecorder {};
+class NoHooks : public engine::Component {};
+
+static_assert(engine::Component::OverridesTriggerHooks<StayCounter>());
+static_assert(engine::Component::OverridesTriggerHooks<DerivedRecorder>());
+static_assert(!engine::Component::OverridesTriggerHooks<NoHooks>());
+
 enum class Motion { StaticMovedByCode, Kinematic, Dynamic };
 
 struct PairCase {
@@ -314,6 +327,24 @@ TEST(TriggerContacts, DeliveredPairsMatchTheOverlapQueriesInACrowd) {
       EXPECT_EQ(scene.physics.triggerPairCount(), expected.size());
     }
   }
+}
+
+// Trigger calls go to the components whose class overrides a hook, also through a base class,
+// and to no other.
+TEST(TriggerContacts, OnlyComponentsWithHooksTakeCalls) {
+  PhysicsScene scene;
+  GameObject& sensor = scene.Box("Sensor", {0.0f, 0.0f}, {1.0f, 1.0f}, true);
+  GameObject& wall = scene.Box("Wall", {0.5f, 0.0f}, {1.0f, 1.0f}, false);
+  auto& silent = sensor.AddComponent<NoHooks>();
+  auto& counter = sensor.AddComponent<StayCounter>();
+  auto& recorder = wall.AddComponent<DerivedRecorder>();
+  EXPECT_FALSE(silent.takesTriggerCalls());
+  EXPECT_TRUE(counter.takesTriggerCalls());
+  EXPECT_TRUE(recorder.takesTriggerCalls());
+  scene.test.Step(3);
+  EXPECT_EQ(counter.stays, 2);
+  EXPECT_EQ(recorder.Count(true, "Sensor"), 1);
+  EXPECT_EQ(recorder.Count(false, "Sensor"), 2);
 }
 
 }  // namespace

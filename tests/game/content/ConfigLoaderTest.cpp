@@ -2,6 +2,10 @@
 
 #include <fstream>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/ContentFiles.h"
 #include "game/content/ConfigLoader.h"
 #include "tests/support/ContentFaults.h"
@@ -37,6 +41,9 @@ TEST(ConfigLoader, FaultsNameTheFileAndTheField) {
       {"/PlayerXP/calcType", "Quadratic", "/PlayerXP/calcType", "expected \"Linear\" or \"Exponential\""},
       {"/ShapeRerollCost/BaseValue", nullptr, "/ShapeRerollCost/BaseValue", "expected a number"},
       {"/GridCellLayer/0", "Nowhere", "/GridCellLayer/0", "no layer is called \"Nowhere\""},
+      {"/LayerCollisions/1/0", "Nowhere", "/LayerCollisions/1/0", "no layer is called \"Nowhere\""},
+      {"/LayerCollisions/0", nlohmann::json::array({"Drone"}), "/LayerCollisions/0",
+       "expected two layer names, found 1"},
       {"/CollisionLayers/2", "UI", "/CollisionLayers", "layer \"UI\" is defined twice"},
       // Upper bounds: each of these once made the game run out of memory or time.
       {"/ShapesCount", 11, "/ShapesCount", "must be at most 10, found 11"},
@@ -84,6 +91,59 @@ TEST(ConfigLoader, FaultsNameTheFileAndTheField) {
   EXPECT_THROW(LoadRegistrySettings(dir.path() / "absent.json"), ContentError);
   // Leave the shipped layer table in place for other tests.
   LoadRegistrySettings(engine::ContentRoot() / "config.json");
+}
+
+// The shipped matrix keeps the build layers, which only queries look into, out of trigger
+// contacts, while the probes of those layers still find their colliders.
+TEST(ConfigLoader, LayerCollisionsLeaveQueriesAlone) {
+  const auto settings = LoadRegistrySettings(engine::ContentRoot() / "config.json");
+  kelvora_test::TestWorld test;
+  auto& physics = test.world().AddSubsystem<engine::PhysicsWorld>();
+  Kelvora::Content::ApplyLayerCollisions(settings, physics);
+  const int cellLayer = *engine::Layers::NameToLayer("GridCell");
+  const int shapeLayer = *engine::Layers::NameToLayer("Shape");
+  const int drone = *engine::Layers::NameToLayer("Drone");
+  const int projectile = *engine::Layers::NameToLayer("Projectile");
+  EXPECT_TRUE(physics.GetIgnoreLayerCollision(cellLayer, cellLayer));
+  EXPECT_TRUE(physics.GetIgnoreLayerCollision(shapeLayer, cellLayer));
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(drone, projectile));
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(0, 0));
+
+  auto addTrigger = [&](const char* name, int layer, engine::Vec3 at) -> engine::GameObject& {
+    engine::GameObject& object = test.CreateObject(name);
+    object.SetLayer(layer);
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::BoxCollider2D>().SetIsTrigger(true);
+    return object;
+  };
+  engine::GameObject& cell = addTrigger("Cell", cellLayer, {0.0f, 0.0f, 0.0f});
+  addTrigger("Next cell", cellLayer, {0.5f, 0.0f, 0.0f});
+  addTrigger("Square", shapeLayer, {0.2f, 0.0f, 0.0f});
+  test.Step();
+  EXPECT_EQ(physics.triggerPairCount(), 0u);
+  EXPECT_EQ(physics.OverlapPoint({-0.3f, 0.0f}, settings.GridCellLayer),
+            cell.GetComponent<engine::Collider2D>());
+  EXPECT_EQ(physics.OverlapPointAll({0.2f, 0.0f}).size(), 3u);
+  addTrigger("Drone", drone, {5.0f, 0.0f, 0.0f});
+  addTrigger("Projectile", projectile, {5.2f, 0.0f, 0.0f});
+  test.Step();
+  EXPECT_EQ(physics.triggerPairCount(), 1u);
+}
+
+// A file without a matrix leaves every pair meeting.
+TEST(ConfigLoader, NoLayerCollisionsMeansEverythingMeets) {
+  nlohmann::json config = engine::LoadJsonFile(engine::ContentRoot() / "config.json");
+  config.erase("LayerCollisions");
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "config.json";
+  std::ofstream(file) << config.dump();
+  const auto settings = LoadRegistrySettings(file);
+  EXPECT_FALSE(settings.LayerCollisions.has_value());
+  kelvora_test::TestWorld test;
+  auto& physics = test.world().AddSubsystem<engine::PhysicsWorld>();
+  Kelvora::Content::ApplyLayerCollisions(settings, physics);
+  const int cellLayer = *engine::Layers::NameToLayer("GridCell");
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(cellLayer, cellLayer));
 }
 
 }  // namespace
