@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,7 @@
 #include "game/build/CellsUnlocker.h"
 #include "game/build/ShapeManager.h"
 #include "game/build/grid/GridGenerator.h"
+#include "game/content/ConfigLoader.h"
 #include "game/content/GameContent.h"
 #include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
@@ -136,6 +138,8 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   // All of the content is read and checked first, as at boot: a bad file stops here, before
   // anything is made. The settings define the layer table the looks below refer to.
   Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
+  if (auto* physics = scene.world().GetSubsystem<engine::PhysicsWorld>())
+    Content::ApplyLayerCollisions(content.settings, *physics);
 
   const int handSize = content.settings.ShapesCount;
   const std::shared_ptr<const Content::SceneContent> scenes = content.scenes;
