@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/MatchWorkers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,7 @@ constexpr int kBadContentExitCode = 3;
 constexpr int kDataFolderExitCode = 4;
 constexpr int kSaveFailedExitCode = 5;
 constexpr int kUnfinishedScriptExitCode = 6;
+constexpr int kWorkerFailedExitCode = 7;
 
 enum class StartScene { Game, Showcase, Sandbox };
 
@@ -62,7 +64,7 @@ int ReportUnfinishedScripts(engine::World& world, int frames) {
   return status;
 }
 
-int Run(bool headless, StartScene start, bool script, int frames, int matches) {
+int Run(bool headless, StartScene start, bool script, int frames, int matches, int matchNumber) {
   engine::ApplicationOptions options;
   options.headless = headless;
   engine::Application app(options);
@@ -87,7 +89,7 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches) {
   }
   if (matches > 0) {
     world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-                                 Kelvora::AutoplayedInitScene(matches));
+                                 Kelvora::AutoplayedInitScene(matches, {}, matchNumber));
   }
   switch (start) {
     case StartScene::Showcase:
@@ -123,10 +125,12 @@ int main(int argc, char** argv) {
   bool script = false;
   int frames = -1;
   int matches = 0;
+  int jobs = 0;
+  int matchNumber = 1;
   std::string seedText;
   std::string dataDir;
-  cli.add_flag("--headless", headless,
-               "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
+  CLI::Option* headlessOption = cli.add_flag(
+      "--headless", headless, "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
   CLI::Option* showcaseOption =
       cli.add_flag("--showcase", showcase, "Show the engine showcase instead of the game");
   CLI::Option* sandboxOption =
@@ -137,13 +141,30 @@ int main(int argc, char** argv) {
                "In the sandbox, play a fixed sequence of touches (place, merge, unlock, sell) and print the "
                "coins and the shapes on the grid")
       ->needs(sandboxOption);
-  cli.add_option("--matches", matches,
-                 "Play N whole matches with the built-in autoplayer (it drags shapes, presses READY and ends "
-                 "battles with the developer keys), print every round and every final score, then exit")
+  CLI::Option* matchesOption =
+      cli.add_option(
+             "--matches", matches,
+             "Play N whole matches with the built-in autoplayer (it drags shapes, presses READY and ends "
+             "battles with the developer keys), print every round and every final score, then exit")
+          ->type_name("N")
+          ->check(CLI::Range(1, 1000))
+          ->excludes(showcaseOption)
+          ->excludes(sandboxOption);
+  CLI::Option* jobsOption =
+      cli.add_option("--jobs", jobs,
+                     "Play the --matches in up to N processes at a time, each match on its own copy of the "
+                     "starting data folder with a seed drawn from --seed for it, and print them in order")
+          ->type_name("N")
+          ->check(CLI::Range(1, 256))
+          ->needs(matchesOption)
+          ->needs(headlessOption);
+  cli.add_option("--match-number", matchNumber,
+                 "Number the --matches printed from N on instead of 1 (how a --jobs run numbers the match "
+                 "each of its processes plays)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000))
-      ->excludes(showcaseOption)
-      ->excludes(sandboxOption);
+      ->needs(matchesOption)
+      ->excludes(jobsOption);
   cli.add_option(
          "--frames", frames,
          "Run N frames, then exit (otherwise until the window closes or Ctrl+C); too few for --matches "
@@ -192,12 +213,23 @@ int main(int argc, char** argv) {
   // Leftovers of writes that a crash interrupted; the files they were replacing are intact.
   engine::RemoveStaleTemporaryFiles(data);
 
+  if (jobs > 0) {
+    Kelvora::MatchWorkersOptions options;
+    options.executable = "/proc/self/exe";
+    options.matches = matches;
+    options.jobs = jobs;
+    options.seed = engine::Random::CurrentSeed();
+    options.frames = frames;
+    options.startingData = data;
+    return Kelvora::PlayMatchesInWorkers(options) ? 0 : kWorkerFailedExitCode;
+  }
+
   // A bad authored file stops start-up with the file and the field named, not with a crash.
   try {
     const StartScene start = sandbox    ? StartScene::Sandbox
                              : showcase ? StartScene::Showcase
                                         : StartScene::Game;
-    return Run(headless, start, script, frames, matches);
+    return Run(headless, start, script, frames, matches, matchNumber);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());
     return kBadContentExitCode;

@@ -2,7 +2,8 @@
 # Command-line test: runs the kelvora binary with bad command lines and with data folders nothing
 # can be kept in, and checks each exit status and the message on stderr; then replaces the data
 # folder of a running game by a file and checks that the run, whose last save failed, says so and
-# exits with that status.
+# exits with that status; last, plays matches in worker processes (--jobs) and checks that their
+# lines do not depend on how many run at once and that a killed worker is reported.
 #
 #   scripts/command-line-test.sh KELVORA_BINARY WORK_FOLDER
 #
@@ -76,6 +77,7 @@ done <<TABLE
 4   | cannot be kept in $work/file/data: a part of its path is a file   | --headless --frames 1 --data-dir "$work/file/data"
 6   | --frames 30 ended the run when the autoplayer had finished 0 of 2 matches; give it more frames | --headless --matches 2 --frames 30 --data-dir "$work/matches"
 6   | --frames 30 ended the run when the sandbox script had not got to  | --headless --sandbox --script --frames 30
+7   | match 2 \(seed [0-9]+\) failed: it exited with status 6           | --headless --matches 2 --jobs 2 --frames 30 --data-dir "$work/jobs-frames"
 TABLE
 
 # A bad content file stops the start, whichever part of the game uses it: the boot reads and
@@ -137,6 +139,62 @@ elif ! grep -q "Unable to save data" "$work/stderr" || ! grep -q "kelvora: the l
   fail "a run whose last save failed does not say so: $(tail -c 600 "$work/stderr")"
 else
   echo "ok: a run whose last save failed -> 5"
+fi
+
+# --jobs: the matches, each in a process of its own, print the same lines however many run at
+# once, and leave the starting data folder (here a record one match has been played on) as it was.
+"$binary" --headless --matches 1 --seed 5 --data-dir "$work/jobs-start" >/dev/null 2>&1 </dev/null ||
+  fail "the match that makes the starting record of the --jobs runs failed"
+cp -r "$work/jobs-start" "$work/jobs-start-before"
+for jobs in 1 3; do
+  status=0
+  "$binary" --headless --matches 3 --seed 5 --jobs "$jobs" --data-dir "$work/jobs-start" \
+    >"$work/jobs-$jobs" 2>"$work/stderr" </dev/null || status=$?
+  [ "$status" = 0 ] || fail "--jobs $jobs: exit status $status, expected 0; stderr: $(tail -c 600 "$work/stderr")"
+done
+if [ "$(grep -c '^match [123]: ' "$work/jobs-1")" != 3 ]; then
+  fail "--jobs 1 --matches 3 does not print three final scores: $(cat "$work/jobs-1")"
+elif ! cmp -s "$work/jobs-1" "$work/jobs-3"; then
+  fail "--jobs 1 and --jobs 3 print different lines: $(diff "$work/jobs-1" "$work/jobs-3")"
+elif ! diff -r "$work/jobs-start-before" "$work/jobs-start" >/dev/null; then
+  fail "--jobs changed the starting data folder: $(diff -r "$work/jobs-start-before" "$work/jobs-start")"
+else
+  echo "ok: --jobs 1 and --jobs 3 print the same three matches"
+fi
+# Match i plays with the i-th number of a SplitMix64 sequence started from --seed (for 5: these
+# two), so a match of a --jobs run can be replayed alone.
+match2_seed=13877614986023876344
+cp -r "$work/jobs-start-before" "$work/jobs-replay"
+status=0
+"$binary" --headless --matches 1 --match-number 2 --seed "$match2_seed" --data-dir "$work/jobs-replay" \
+  >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+if [ "$status" != 0 ] || ! diff <(grep '^match 2' "$work/jobs-1") "$work/stdout" >/dev/null; then
+  fail "match 2 replayed alone (status $status) differs from its --jobs run: $(cat "$work/stdout")"
+else
+  echo "ok: match 2 of a --jobs run replayed alone"
+fi
+
+# A worker killed in its match: the others still play and print, the killed one is named.
+"$binary" --headless --matches 2 --seed 5 --jobs 1 --data-dir "$work/jobs-killed" \
+  >"$work/stdout" 2>"$work/stderr" </dev/null &
+pid=$!
+worker=
+for _ in $(seq 1 1200); do
+  worker=$(pgrep -P "$pid" | head -n 1)
+  [ -n "$worker" ] && break
+  sleep 0.05
+done
+[ -n "$worker" ] && kill -KILL "$worker"
+status=0
+wait "$pid" || status=$?
+if [ "$status" != 7 ]; then
+  fail "a killed worker: exit status $status, expected 7; stderr: $(tail -c 600 "$work/stderr")"
+elif ! grep -q "kelvora: match 1 (seed 7134611160154358618) failed: it was killed by signal 9" "$work/stderr"; then
+  fail "a killed worker is not reported: $(tail -c 600 "$work/stderr")"
+elif ! grep -q "^match 2: " "$work/stdout"; then
+  fail "the match after a killed worker's was not played: $(cat "$work/stdout")"
+else
+  echo "ok: a killed worker -> 7"
 fi
 
 [ "$failures" = 0 ] || {

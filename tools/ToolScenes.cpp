@@ -16,11 +16,13 @@ void RegisterToolScenes(engine::SceneManager& scenes) {
   scenes.RegisterScene(kSandboxSceneIndex, "SandboxScene", SandboxSceneBuilder({}));
 }
 
-engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output) {
-  return [matches, output = std::move(output)](engine::Scene& scene) {
+engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output,
+                                         int firstMatchNumber) {
+  return [matches, output = std::move(output), firstMatchNumber](engine::Scene& scene) {
     BuildInitScene(scene);
     auto& autoplayer = scene.CreateObject("Autoplayer").AddComponent<MatchAutoplayer>();
     autoplayer.matches = matches;
+    autoplayer.firstMatchNumber = firstMatchNumber;
     autoplayer.output = output;
   };
 }

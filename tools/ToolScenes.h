@@ -14,7 +14,9 @@ inline constexpr int kShowcaseSceneIndex = 100;
 void RegisterToolScenes(engine::SceneManager& scenes);
 
 // The boot scene with the match autoplayer on it, playing `matches` whole matches and then asking
-// the world to quit. Its lines go to `output` (stdout when empty).
-engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output = {});
+// the world to quit. Its lines go to `output` (stdout when empty) and number the matches from
+// `firstMatchNumber` on.
+engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output = {},
+                                         int firstMatchNumber = 1);
 
 }  // namespace Kelvora

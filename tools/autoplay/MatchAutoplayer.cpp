@@ -229,15 +229,16 @@ void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
                                                           : match.settings.DefeatText;
   scoredPlayer_ = player;
   scoredEnemy_ = enemy;
-  Say(fmt::format("match {} round {}: {} ({}-{})", matchesPlayed_ + 1, match.CurrentRound(), result, player,
-                  enemy));
+  Say(fmt::format("match {} round {}: {} ({}-{})", matchesPlayed_ + firstMatchNumber, match.CurrentRound(),
+                  result, player, enemy));
 }
 
 void MatchAutoplayer::FinishMatch(const GameplayManager& match) {
   matchFinished_ = true;
   ++matchesPlayed_;
   const bool won = match.PlayerScore() > match.EnemyScore();
-  Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x})", matchesPlayed_,
+  Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x})",
+                  matchesPlayed_ + firstMatchNumber - 1,
                   won ? match.settings.VictoryText : match.settings.DefeatText, match.PlayerScore(),
                   match.EnemyScore(), match.CurrentRound(), Hash(eventLog_)));
 }

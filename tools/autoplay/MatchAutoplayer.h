@@ -29,6 +29,9 @@ namespace Kelvora {
 class MatchAutoplayer : public ScriptedPlayer {
  public:
   int matches = 1;
+  // The number the first match is reported under; a run split over processes plays match N of
+  // the whole as the first of its own.
+  int firstMatchNumber = 1;
   bool quitWhenDone = true;
   // Where the lines go; stdout when empty.
   std::function<void(const std::string&)> output;
