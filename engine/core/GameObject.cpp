@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   if (activeInHierarchy_) ref.Activate();
 }
 
@@ -58,6 +59,7 @@ std::unique_ptr<Component> GameObject::DetachComponent(Component& component) {
   if (it == components_.end()) return nullptr;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  lookups_.clear();
   return owned;
 }
 

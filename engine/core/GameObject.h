@@ -50,12 +50,21 @@ class GameObject final : public Object {
     return ref;
   }
 
+  // The first component that is a T, or null. The answer for each T is kept until the components
+  // change: the interface asks the same objects for the same types every frame, and a
+  // dynamic_cast over every component each time was most of a headless frame.
   template <class T>
   T* GetComponent() const {
-    for (const auto& component : components_) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& lookup : lookups_) {
+      if (lookup.type == key) return static_cast<T*>(lookup.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& component : components_) {
+      if ((found = dynamic_cast<T*>(component.get())) != nullptr) break;
+    }
+    lookups_.push_back({key, found});
+    return found;
   }
 
   template <class T>
@@ -145,6 +154,15 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
+
+  // One address per type, to tell the kept GetComponent answers apart without comparing type names.
+  template <class T>
+  static constexpr char kLookupKey = 0;
+  struct Lookup {
+    const void* type;
+    void* found;  // a T*, or null
+  };
+  mutable std::vector<Lookup> lookups_;  // cleared whenever components_ changes
 };
 
 // Shows or hides the object `object` refers to; nothing when it is gone or was never set.

@@ -152,6 +152,27 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
             (Journal{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Look-ups are kept between calls, so they must follow every change of the components: one added
+// after a miss, one destroyed after a hit, a base asked for after its derived type.
+TEST(Lifecycle, GetComponentFollowsComponentsAddedAndDestroyed) {
+  Journal journal;
+  kelvora_test::TestWorld test;
+  GameObject& object = test.CreateObject();
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+  auto& first = object.AddComponent<Recorder>(journal, "a");
+  EXPECT_EQ(object.GetComponent<Recorder>(), &first);
+  EXPECT_EQ(object.GetComponent<Component>(), &first);
+  auto& second = object.AddComponent<Recorder>(journal, "b");
+  EXPECT_EQ(object.GetComponent<Recorder>(), &first);
+  engine::Destroy(first);
+  test.Step();
+  EXPECT_EQ(object.GetComponent<Recorder>(), &second);
+  EXPECT_EQ(object.GetComponent<Component>(), &second);
+  engine::Destroy(second);
+  test.Step();
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+}
+
 TEST(Lifecycle, NeverAwakenedComponentGetsNoOnDestroy) {
   Journal journal;  // outlives the world, whose teardown still calls hooks
   kelvora_test::TestWorld test;
