@@ -73,14 +73,47 @@ void AudioSystem::FillClips() {
 int AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
   if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return -1;
   volume = Clamp01(volume);
+  if (!loop) {
+    if (Entry* same = StartedThisFrame(clip.get())) {
+      if (volume > same->voice.volume) SetVolume(same->voice.id, volume);
+      return -1;
+    }
+    MakeRoomFor(clip.get());
+  }
   const int channel = backend_->Start(clip, loop, volume * masterVolume_);
   if (channel < 0) return -1;
   // The backend only hands out a channel whose previous clip has ended.
   std::erase_if(entries_, [channel](const Entry& entry) { return entry.channel == channel; });
   const int id = nextVoice_;
   nextVoice_ = nextVoice_ == std::numeric_limits<int>::max() ? 1 : nextVoice_ + 1;
-  entries_.push_back({AudioVoice{id, std::move(clip), loop, volume, 0.0}, channel});
+  entries_.push_back({AudioVoice{id, std::move(clip), loop, volume, 0.0}, channel, frame_});
   return id;
+}
+
+AudioSystem::Entry* AudioSystem::StartedThisFrame(const AudioClip* clip) {
+  for (Entry& entry : entries_) {
+    if (entry.voice.clip.get() == clip && !entry.voice.loop && entry.startFrame == frame_ &&
+        StillPlaying(entry))
+      return &entry;
+  }
+  return nullptr;
+}
+
+void AudioSystem::MakeRoomFor(const AudioClip* clip) {
+  const auto counts = [clip, this](const Entry& entry) {
+    return entry.voice.clip.get() == clip && !entry.voice.loop && StillPlaying(entry);
+  };
+  auto playing = std::count_if(entries_.begin(), entries_.end(), counts);
+  // Entries are kept oldest first.
+  while (playing >= maxVoicesPerClip_) {
+    const auto oldest = std::find_if(entries_.begin(), entries_.end(), counts);
+    Stop(oldest->voice.id);
+    --playing;
+  }
+}
+
+void AudioSystem::SetMaxVoicesPerClip(int count) {
+  maxVoicesPerClip_ = std::max(count, 1);
 }
 
 void AudioSystem::Stop(int voice) {
@@ -146,6 +179,7 @@ std::vector<AudioVoice> AudioSystem::PlayingVoices() const {
 }
 
 void AudioSystem::BeginFrame(World& world) {
+  ++frame_;
   const double step = world.time().unscaledDeltaTime();
   for (Entry& entry : entries_) entry.voice.elapsedSeconds += step;
   // A device may still sound the last milliseconds of an ended clip; its channel stays busy

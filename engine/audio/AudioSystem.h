@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct AudioVoice {
 // it. The synthesized clips (see SynthClips.h) are in clips() from the start: silent stand-ins of
 // the same lengths until a device is open, the sounding ones from then on (a clip taken before
 // stays silent, so scenes are built after the device opens).
+//
+// Crowds of one clip: a battle starts dozens of the same one-shot a second, and summed in full
+// they would drown everything else, clip, and take every mixing channel. So for one-shot voices
+// (loops are left alone: each has an owner that stops it):
+// - a clip starts at most once a frame. Two copies started together add up in phase to twice
+//   the level, so a further start in the same frame starts nothing (Play returns -1) and only
+//   raises the frame's voice to the louder of the two volumes;
+// - at most maxVoicesPerClip() voices of one clip play at once: a further start ends the
+//   oldest of them first, whose tail matters least.
 class AudioSystem : public Subsystem {
  public:
   // Silent until OpenDevice succeeds.
@@ -53,13 +63,19 @@ class AudioSystem : public Subsystem {
   const ClipLibrary& clips() const { return clips_; }
 
   // Starts `clip` and returns its voice id (not reused), or -1 when there is nothing to play
-  // (no clip, an empty clip) or the backend has no free channel. `volume` is clamped to 0..1.
+  // (no clip, an empty clip), the one-shot already started this frame (see above) or the
+  // backend has no free channel. `volume` is clamped to 0..1.
   int Play(std::shared_ptr<const AudioClip> clip, bool loop = false, float volume = 1.0f);
   // Unknown and ended voices are ignored.
   void Stop(int voice);
   void StopAll();
   bool IsPlaying(int voice) const;
   void SetVolume(int voice, float volume);
+
+  // One-shot voices of one clip that may play at once; at least 1.
+  static constexpr int kDefaultMaxVoicesPerClip = 4;
+  int maxVoicesPerClip() const { return maxVoicesPerClip_; }
+  void SetMaxVoicesPerClip(int count);
 
   // Scales every voice; 0..1.
   float masterVolume() const { return masterVolume_; }
@@ -76,16 +92,23 @@ class AudioSystem : public Subsystem {
   struct Entry {
     AudioVoice voice;
     int channel;
+    std::uint64_t startFrame;
   };
   bool StillPlaying(const Entry& entry) const;
   const Entry* FindEntry(int voice) const;
   void FillClips();
+  // The one-shot voice of `clip` started this frame and still playing, or null.
+  Entry* StartedThisFrame(const AudioClip* clip);
+  // Ends the oldest one-shot voices of `clip` until a new one fits under the limit.
+  void MakeRoomFor(const AudioClip* clip);
 
   std::unique_ptr<AudioBackend> backend_;
   ClipLibrary clips_;
   std::vector<Entry> entries_;
   int nextVoice_ = 1;
   float masterVolume_ = 1.0f;
+  int maxVoicesPerClip_ = kDefaultMaxVoicesPerClip;
+  std::uint64_t frame_ = 0;  // frames begun, to tell starts of the same frame
   bool clipsSound_ = false;  // the synthesized clips have replaced the silent ones
 };
 

@@ -20,6 +20,9 @@ constexpr float kTickSeconds = 0.04f;
 constexpr float kHitSeconds = 0.2f;
 constexpr float kExplosionSeconds = 1.5f;
 constexpr float kMergeSeconds = 0.6f;
+constexpr float kShotSeconds = 0.08f;
+constexpr float kLaunchSeconds = 0.25f;
+constexpr float kZapSeconds = 0.2f;
 constexpr float kChordSeconds = 2.0f;
 constexpr int kMusicChords = 4;
 constexpr float kMusicSeconds = kChordSeconds * static_cast<float>(kMusicChords);
@@ -199,6 +202,64 @@ AudioClip MakeMerge(int rate) {
   return ToClip("merge", rate, signal, 0.45f);
 }
 
+AudioClip MakeShot(int rate) {
+  std::vector<float> signal = Silence(kShotSeconds, rate);
+  double phase = 0.0;  // in cycles
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const float t = SecondsAt(i, rate);
+    // A quick fall from 2.4 kHz to 1.2 kHz; the third harmonic gives it its edge.
+    const float pitch = 1200.0f + 1200.0f * std::exp(-t / 0.015f);
+    phase += pitch / static_cast<double>(rate);
+    const float tone = Sine(phase) + 0.35f * Sine(3.0 * phase);
+    signal[i] = tone * Pluck(t, 0.001f, 0.018f);
+  }
+  FadeOutTail(signal, rate);
+  return ToClip("shot", rate, signal, 0.3f);
+}
+
+AudioClip MakeLaunch(int rate) {
+  std::vector<float> signal = Silence(kLaunchSeconds, rate);
+  Noise noise(0x1A0Cu);
+  LowPass filter(300.0f, rate);
+  double phase = 0.0;  // in cycles
+  constexpr float kPeakAt = 0.07f;
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const float t = SecondsAt(i, rate);
+    const float progress = t / kLaunchSeconds;
+    // Air opening up (300 Hz to 6 kHz) over a tone climbing two octaves. The noise is scaled back
+    // by how much more of it a wider filter passes, so it grows brighter, not louder.
+    const float cutoff = 300.0f * std::pow(20.0f, progress);
+    filter.SetCutoff(cutoff);
+    const float pass = 1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(rate));
+    const float air = filter.Process(noise.Next()) / std::sqrt(pass / (2.0f - pass));
+    const float pitch = 180.0f * std::pow(4.0f, progress);
+    phase += pitch / static_cast<double>(rate);
+    // In over the first 70 ms, then out to nothing at the end.
+    const float fall = (kLaunchSeconds - t) / (kLaunchSeconds - kPeakAt);
+    const float swell = t < kPeakAt ? t / kPeakAt : fall * fall;
+    signal[i] = (air + 0.3f * Sine(phase)) * swell;
+  }
+  FadeOutTail(signal, rate);
+  return ToClip("launch", rate, signal, 0.35f);
+}
+
+AudioClip MakeZap(int rate) {
+  std::vector<float> signal = Silence(kZapSeconds, rate);
+  LowPass filter(3000.0f, rate);
+  double phase = 0.0;  // in cycles
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const float t = SecondsAt(i, rate);
+    // A sawtooth around 120 Hz that wobbles in pitch and flutters in level: a buzz.
+    const float pitch = 120.0f + 25.0f * Sine(18.0 * t);
+    phase += pitch / static_cast<double>(rate);
+    const float saw = static_cast<float>(2.0 * (phase - std::floor(phase + 0.5)));
+    const float flutter = 0.6f + 0.4f * Sine(40.0 * t);
+    signal[i] = filter.Process(saw) * flutter * Pluck(t, 0.005f, 0.09f);
+  }
+  FadeOutTail(signal, rate);
+  return ToClip("zap", rate, signal, 0.3f);
+}
+
 // One note of the music: a sine (and optionally an octave overtone and a slightly detuned twin
 // that beats slowly against it) under a linear attack, a hold and an exponential decay.
 struct Note {
@@ -318,6 +379,9 @@ std::vector<AudioClip> SynthesizeClips(int sampleRate) {
   clips.push_back(MakeHit(sampleRate));
   clips.push_back(MakeExplosion(sampleRate));
   clips.push_back(MakeMerge(sampleRate));
+  clips.push_back(MakeShot(sampleRate));
+  clips.push_back(MakeLaunch(sampleRate));
+  clips.push_back(MakeZap(sampleRate));
   clips.push_back(MakeMusicLoop(sampleRate));
   return clips;
 }
@@ -327,6 +391,7 @@ std::vector<AudioClip> SilentClips(int sampleRate) {
   for (const auto& [name, seconds] :
        {std::pair{"tick", kTickSeconds}, std::pair{"hit", kHitSeconds},
         std::pair{"explosion", kExplosionSeconds}, std::pair{"merge", kMergeSeconds},
+        std::pair{"shot", kShotSeconds}, std::pair{"launch", kLaunchSeconds}, std::pair{"zap", kZapSeconds},
         std::pair{"music_loop", kMusicSeconds}}) {
     const auto count = static_cast<std::size_t>(seconds * static_cast<float>(sampleRate));
     clips.push_back(AudioClip{name, sampleRate, std::vector<std::int16_t>(count, 0)});

@@ -17,6 +17,9 @@ inline constexpr int kSynthSampleRate = 44100;
 //   "hit"         a noise burst with a fast decay
 //   "explosion"   low rumbling noise with a long decay
 //   "merge"       a rising two-tone chime
+//   "shot"        a short bright blip falling in pitch, for a gun
+//   "launch"      a short whoosh rising in pitch and brightness, for a missile leaving
+//   "zap"         a short wobbling buzz, for a pulse wave
 //   "music_loop"  eight seconds of a soft A-minor arpeggio over a pad, looping seamlessly
 // One-shot clips fade to silence at their end; levels stay well below full scale.
 std::vector<AudioClip> SynthesizeClips(int sampleRate = kSynthSampleRate);

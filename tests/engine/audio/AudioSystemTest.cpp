@@ -79,9 +79,79 @@ TEST(AudioSystem, SilentVoicesKeepTimeSoOneShotsEndAndLoopsGoOn) {
   EXPECT_FALSE(audio.IsPlaying(-1));
 }
 
+// Voices of `clip` still playing, oldest first.
+std::vector<int> PlayingOf(const engine::AudioSystem& audio,
+                           const std::shared_ptr<const engine::AudioClip>& clip) {
+  std::vector<int> ids;
+  for (const engine::AudioVoice& voice : audio.PlayingVoices()) {
+    if (voice.clip == clip) ids.push_back(voice.id);
+  }
+  return ids;
+}
+
+TEST(AudioSystem, CrowdsOfOneClipStartOnceAFrameAndTheOldestMakesRoom) {
+  struct Case {
+    const char* what;
+    int frames;
+    int startsPerFrame;
+    bool loop;
+    int limit;
+    std::size_t playing;  // voices of the clip at the end: the newest ones
+  };
+  const Case cases[] = {
+      {"ten starts in one frame sound once", 1, 10, false, 4, 1},
+      {"one start a frame: the four newest play", 10, 1, false, 4, 4},
+      {"a lower limit", 10, 1, false, 2, 2},
+      {"three starts a frame", 10, 3, false, 4, 4},
+      {"loops are left alone in a frame", 1, 3, true, 4, 3},
+      {"and over frames", 10, 1, true, 4, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Ten frames are a tenth of the clips' length: nothing ends by itself.
+    kelvora_test::TestWorld test{0.01f};
+    auto& audio = test.world().AddSubsystem<engine::AudioSystem>();
+    EXPECT_EQ(audio.maxVoicesPerClip(), engine::AudioSystem::kDefaultMaxVoicesPerClip);
+    audio.SetMaxVoicesPerClip(c.limit);
+    const auto clip = QuarterSecondClip();
+    const int other = audio.Play(QuarterSecondClip("other"));
+    std::vector<int> started;
+    for (int frame = 0; frame < c.frames; ++frame) {
+      for (int start = 0; start < c.startsPerFrame; ++start) {
+        const int voice = audio.Play(clip, c.loop);
+        EXPECT_EQ(voice > 0, c.loop || start == 0) << "frame " << frame << ", start " << start;
+        if (voice > 0) started.push_back(voice);
+      }
+      test.Step();
+    }
+    const std::vector<int> playing = PlayingOf(audio, clip);
+    ASSERT_EQ(playing.size(), c.playing);
+    EXPECT_TRUE(std::equal(playing.begin(), playing.end(), started.end() - static_cast<long>(playing.size())))
+        << "the newest voices play";
+    EXPECT_TRUE(audio.IsPlaying(other)) << "other clips are not touched";
+  }
+}
+
+TEST(AudioSystem, AStartMergedIntoOneOfTheSameFrameKeepsTheLouderVolume) {
+  kelvora_test::TestWorld test{0.01f};
+  auto& audio = test.world().AddSubsystem<engine::AudioSystem>();
+  const auto clip = QuarterSecondClip();
+  const int voice = audio.Play(clip, false, 0.2f);
+  EXPECT_EQ(audio.Play(clip, false, 0.7f), -1);
+  EXPECT_EQ(audio.Play(clip, false, 0.5f), -1);
+  ASSERT_TRUE(audio.IsPlaying(voice));
+  EXPECT_FLOAT_EQ(audio.FindVoice(voice)->volume, 0.7f);
+
+  test.Step();
+  const int next = audio.Play(clip, false, 0.3f);
+  EXPECT_GT(next, voice) << "a new frame starts a voice again";
+  EXPECT_FLOAT_EQ(audio.FindVoice(next)->volume, 0.3f);
+  EXPECT_FLOAT_EQ(audio.FindVoice(voice)->volume, 0.7f);
+}
+
 TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
   engine::AudioSystem audio;
-  for (const char* name : {"tick", "hit", "explosion", "merge", "music_loop"}) {
+  for (const char* name : {"tick", "hit", "explosion", "merge", "shot", "launch", "zap", "music_loop"}) {
     SCOPED_TRACE(name);
     const auto clip = audio.clips().Find(name);
     ASSERT_NE(clip, nullptr);
@@ -91,14 +161,14 @@ TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
     EXPECT_TRUE(std::ranges::all_of(clip->samples, [](std::int16_t s) { return s == 0; }))
         << "nothing hears them without a device, so they are not synthesised";
   }
-  EXPECT_EQ(audio.clips().size(), 5u);
+  EXPECT_EQ(audio.clips().size(), 8u);
   EXPECT_EQ(audio.clips().Find("missing"), nullptr);
   EXPECT_EQ(engine::AudioSystem().clips().Find("hit"), audio.clips().Find("hit")) << "made once, shared";
 
   audio.clips().Add(engine::AudioClip{"hit", 1000, {1, 2, 3}});
   EXPECT_EQ(audio.clips().Find("hit")->samples.size(), 3u);
-  EXPECT_EQ(audio.clips().Names(),
-            (std::vector<std::string>{"explosion", "hit", "merge", "music_loop", "tick"}));
+  EXPECT_EQ(audio.clips().Names(), (std::vector<std::string>{"explosion", "hit", "launch", "merge",
+                                                             "music_loop", "shot", "tick", "zap"}));
 }
 
 TEST(AudioSystem, ADeviceThatDoesNotOpenIsOneWarningAndTheGameCarriesOnSilently) {
@@ -149,6 +219,15 @@ TEST(AudioSystem, PlaysThroughTheMixerOnARealAudioDriver) {
   audio.StopAll();
   for (int voice : voices) EXPECT_FALSE(audio.IsPlaying(voice));
 
+  // A long one-shot started every frame would take all 32 mixing channels in 32 frames; the
+  // voices it ends free theirs.
+  for (int frame = 0; frame < 40; ++frame) {
+    EXPECT_GT(audio.Play(music), 0) << "frame " << frame;
+    test.Step();
+  }
+  EXPECT_EQ(PlayingOf(audio, music).size(), 4u);
+  audio.StopAll();
+
   audio.SetBackend(nullptr);
   EXPECT_FALSE(audio.hasDevice()) << "back on the silent backend";
 }
@@ -163,7 +242,7 @@ TEST(AudioSystem, OpeningTheDeviceLaterBringsTheSoundingClips) {
   const auto sounding = audio.clips().Find("hit");
   EXPECT_EQ(sounding->samples.size(), silent->samples.size());
   EXPECT_TRUE(std::ranges::any_of(sounding->samples, [](std::int16_t s) { return s != 0; }));
-  EXPECT_EQ(audio.clips().size(), 5u);
+  EXPECT_EQ(audio.clips().size(), 8u);
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ double Energy(const engine::AudioClip& clip, float from, float to) {
   return last > first ? sum / static_cast<double>(last - first) : 0.0;
 }
 
+// The largest mean square of the clip's 10 ms stretches: a swell peaks late, a hit at once.
+double LoudestEnergy(const engine::AudioClip& clip) {
+  double loudest = 0.0;
+  for (float from = 0.0f; from < clip.lengthSeconds(); from += 0.005f)
+    loudest = std::max(loudest, Energy(clip, from, from + 0.01f));
+  return loudest;
+}
+
 // Strength of one frequency in [from, to) seconds (Goertzel).
 double Strength(const engine::AudioClip& clip, double frequency, float from, float to) {
   const auto first = static_cast<std::size_t>(from * static_cast<float>(clip.sampleRate));
@@ -77,9 +85,10 @@ TEST(SynthClips, SameEveryTimeWithModestLevelsAndCleanEnds) {
     bool oneShot;
   };
   const std::map<std::string, Expectation> expected{
-      {"tick", {0.01f, 0.06f, 0.35f, true}},      {"hit", {0.1f, 0.3f, 0.5f, true}},
-      {"explosion", {1.0f, 2.0f, 0.6f, true}},    {"merge", {0.3f, 0.8f, 0.45f, true}},
-      {"music_loop", {4.0f, 12.0f, 0.3f, false}},
+      {"tick", {0.01f, 0.06f, 0.35f, true}},   {"hit", {0.1f, 0.3f, 0.5f, true}},
+      {"explosion", {1.0f, 2.0f, 0.6f, true}}, {"merge", {0.3f, 0.8f, 0.45f, true}},
+      {"shot", {0.05f, 0.1f, 0.3f, true}},     {"launch", {0.2f, 0.3f, 0.35f, true}},
+      {"zap", {0.15f, 0.25f, 0.3f, true}},     {"music_loop", {4.0f, 12.0f, 0.3f, false}},
   };
   const auto clips = ClipsByName();
   ASSERT_EQ(clips.size(), expected.size());
@@ -93,8 +102,7 @@ TEST(SynthClips, SameEveryTimeWithModestLevelsAndCleanEnds) {
     EXPECT_NEAR(Peak(clip), want.peak, 0.001f);
     if (want.oneShot) {
       EXPECT_EQ(clip.samples.back(), 0) << "fades out, no click at the end";
-      EXPECT_LT(Energy(clip, clip.lengthSeconds() - 0.01f, clip.lengthSeconds()),
-                Energy(clip, 0.0f, 0.01f) / 100);
+      EXPECT_LT(Energy(clip, clip.lengthSeconds() - 0.01f, clip.lengthSeconds()), LoudestEnergy(clip) / 100);
     }
   }
 }
@@ -139,6 +147,29 @@ TEST(SynthClips, EachSoundHasItsCharacter) {
   EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), 4 * meanStep);
   EXPECT_GT(Energy(music, 0.0f, 0.25f), 0.0) << "no silent gap at the seam";
   EXPECT_LT(std::sqrt(Energy(music, 0.0f, music.lengthSeconds())) / kFullScale, 0.15) << "kept quiet";
+}
+
+// The battle's sounds play many times a second, so each must be told apart by ear and stay out of
+// the way of the others.
+TEST(SynthClips, BattleSoundsAreShortAndDistinct) {
+  const auto clips = ClipsByName();
+  const engine::AudioClip& shot = clips.at("shot");
+  const engine::AudioClip& launch = clips.at("launch");
+  const engine::AudioClip& zap = clips.at("zap");
+
+  // A shot is a bright blip: a tone above 1 kHz, gone within a few hundredths of a second.
+  EXPECT_GT(CrossingRate(shot, 0.0f, 0.03f), 2000.0);
+  EXPECT_GT(CrossingRate(shot, 0.0f, 0.01f), CrossingRate(shot, 0.03f, 0.05f)) << "its pitch falls";
+  EXPECT_GT(Energy(shot, 0.0f, 0.02f), 50 * Energy(shot, 0.05f, 0.07f));
+
+  // A launch swells in and rises: brighter at its end than at its start.
+  EXPECT_GT(Energy(launch, 0.04f, 0.1f), Energy(launch, 0.0f, 0.02f)) << "no sudden onset";
+  EXPECT_GT(CrossingRate(launch, 0.16f, 0.23f), 1.5 * CrossingRate(launch, 0.01f, 0.08f));
+
+  // A zap is a low buzz that holds through most of its length.
+  EXPECT_LT(CrossingRate(zap, 0.0f, 0.1f), CrossingRate(shot, 0.0f, 0.03f) / 4);
+  EXPECT_GT(Energy(zap, 0.1f, 0.15f), Energy(zap, 0.0f, 0.05f) / 10);
+  EXPECT_GT(Strength(zap, 240.0, 0.0f, 0.15f), Strength(zap, 1000.0, 0.0f, 0.15f)) << "rich low harmonics";
 }
 
 }  // namespace
