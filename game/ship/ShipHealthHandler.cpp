@@ -16,6 +16,7 @@ namespace {
 constexpr engine::Color kDamageColor{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kHealColor{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr engine::Color kEnemyBarColor{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr const char* kCloseDamageWindow = "CloseDamageWindow";
 
 void ShowFloatingText(const std::string& text, engine::Vec3 position, engine::Color color) {
   // Numbers are decoration: a scene without a floating-text manager simply shows none.
@@ -62,8 +63,7 @@ void ShipHealthHandler::TakeDamage(float damage, engine::Vec3 pos, float disable
   UpdateHealthBar();
   if (engine::ui::FillBar* bar = shieldBar.get()) bar->SetFill(currentShieldValue_ / maxShield_);
 
-  if (showFloatingDmg)
-    ShowFloatingText(Kelvora::Utilities::FormatNumber(-damage), OwnPosition(), kDamageColor);
+  if (showFloatingDmg) ShowDamageNumber(damage);
 
   // No guard for a hull that is already down: every further hit runs the destruction branch.
   if (currentHealth_ <= 0.0f) {
@@ -114,4 +114,38 @@ void ShipHealthHandler::PlaceEffect(const engine::Prefab<engine::GameObject>* ef
   engine::ObjectPool& pool = engine::ObjectPool::Of(world());
   engine::GameObject& copy = pool.Take(*effect, position, 0.0f);
   pool.Return(copy, fxDespawnDelay);
+}
+
+void ShipHealthHandler::OnDisable() {
+  // The window's call is cancelled with the component's routines; what it gathered is dropped.
+  damageWindowOpen_ = false;
+  gatheredHits_ = 0;
+  gatheredDamage_ = 0.0;
+}
+
+void ShipHealthHandler::ShowDamageNumber(float damage) {
+  if (damageWindowOpen_) {
+    ++gatheredHits_;
+    gatheredDamage_ += damage;
+    return;
+  }
+  ShowFloatingText(Kelvora::Utilities::FormatNumber(-damage), OwnPosition(), kDamageColor);
+  OpenDamageWindow();
+}
+
+void ShipHealthHandler::OpenDamageWindow() {
+  // Without a window (none wanted, or a handler that cannot run a timed call) every hit shows.
+  if (floatingDmgWindow <= 0.0f || !isActiveAndEnabled()) return;
+  damageWindowOpen_ = true;
+  Invoke(kCloseDamageWindow, floatingDmgWindow, [this] { CloseDamageWindow(); });
+}
+
+void ShipHealthHandler::CloseDamageWindow() {
+  damageWindowOpen_ = false;
+  if (gatheredHits_ == 0) return;
+  const auto total = static_cast<float>(gatheredDamage_);
+  gatheredHits_ = 0;
+  gatheredDamage_ = 0.0;
+  ShowFloatingText(Kelvora::Utilities::FormatNumber(-total), OwnPosition(), kDamageColor);
+  OpenDamageWindow();
 }

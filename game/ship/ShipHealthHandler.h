@@ -28,6 +28,12 @@ class ShipHealthHandler : public engine::Component {
   engine::Ref<engine::FeedbackPlayer> Feedback_OnHit;
   float fxDespawnDelay = 1.0f;
   bool showFloatingDmg = true;
+  // Damage numbers of a hull under fire are gathered: the first hit shows its number at once
+  // and opens a window of this many seconds (scaled time); the hits inside it show as one
+  // number, their sum, when it closes, which opens the next window. So a hull shows at most one
+  // number a window however many guns hit it. 0 shows every hit's own number. Heal numbers are
+  // never gathered.
+  float floatingDmgWindow = 0.25f;
 
   // Notices to the owner.
   engine::Signal<> OnDamageTaken;
@@ -51,12 +57,18 @@ class ShipHealthHandler : public engine::Component {
   void AddShield(float value);
   void ResetShield();
 
+  void OnDisable() override;
+
  private:
   // A bar's fill is a plain ratio; 0 / 0 (no shield ever added) reads as an empty bar.
   void UpdateHealthBar();
   engine::Vec3 OwnPosition() const;
   // A pooled copy of `effect` at `position`, handed back after fxDespawnDelay.
   void PlaceEffect(const engine::Prefab<engine::GameObject>* effect, engine::Vec3 position);
+  // Shows `damage` at once, or adds it to the open window's sum.
+  void ShowDamageNumber(float damage);
+  void OpenDamageWindow();
+  void CloseDamageWindow();
 
   Kelvora::FactionType faction_ = Kelvora::FactionType::Null;
   float maxHealth_ = 0.0f;
@@ -64,4 +76,7 @@ class ShipHealthHandler : public engine::Component {
   float healthMultiplier_ = 1.0f;
   float currentShieldValue_ = 0.0f;
   float maxShield_ = 0.0f;
+  bool damageWindowOpen_ = false;
+  int gatheredHits_ = 0;
+  double gatheredDamage_ = 0.0;  // a double, so a sum of hits such as 3.18 reads as 12.72, not 12.719999
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,8 @@ TEST_F(ShipHealthHandlerTest, ShieldAbsorbsFirstAndOnlyTheExcessReachesTheHull) 
     float shieldLeft;
     const char* text;
   };
+  // Every hit of the table shows its own number; how numbers are gathered is tested below.
+  handler->floatingDmgWindow = 0.0f;
   const Case cases[] = {
       {30.0f, 50.0f, 80.0f, 0.0f, "-50"},    // the shield breaks, the rest hits the hull
       {30.0f, 30.0f, 100.0f, 0.0f, "-30"},   // the shield breaks exactly, the hull is spared
@@ -227,7 +231,9 @@ TEST_F(ShipHealthHandlerTest, DestroyedHullRunsTheDestructionBranchOnEveryFurthe
   EXPECT_EQ(damageTaken, 1);
   EXPECT_EQ(pool().ActiveCount(destroyFx), 2);
   EXPECT_EQ(pool().ActiveCount(hitFx), 1);
-  EXPECT_EQ(ShownTexts().back().text, "-5");
+  ASSERT_EQ(ShownTexts().size(), 1u) << "the later hits are gathered";
+  test.StepSeconds(0.3f);
+  EXPECT_EQ(ShownTexts().back().text, "-15");
 }
 
 TEST_F(ShipHealthHandlerTest, HealCapsAtTheMaximumShowsTheWholeAmountAndSparesADestroyedHull) {
@@ -264,6 +270,99 @@ TEST_F(ShipHealthHandlerTest, HealCapsAtTheMaximumShowsTheWholeAmountAndSparesAD
       EXPECT_FLOAT_EQ(healthBar->fill(), c.after / 100.0f);
     }
   }
+}
+
+TEST_F(ShipHealthHandlerTest, HitsInsideAWindowShowAsOneNumberWhenItCloses) {
+  struct Event {
+    int frame;
+    float amount;
+    bool heal = false;
+  };
+  struct Case {
+    const char* what;
+    float window;
+    std::vector<Event> events;
+    std::vector<std::pair<int, std::string>> shown;  // frame, text
+  };
+  // Frames of 0.1 s against windows of 0.25 s: a window opened on frame f closes on frame f + 3.
+  const Case cases[] = {
+      {"a single hit shows at once", 0.25f, {{0, 10.0f}}, {{0, "-10"}}},
+      {"the hits after the first show as their sum",
+       0.25f,
+       {{0, 10.0f}, {1, 5.0f}, {2, 7.0f}},
+       {{0, "-10"}, {3, "-12"}}},
+      {"a hit after a quiet window shows at once", 0.25f, {{0, 10.0f}, {4, 5.0f}}, {{0, "-10"}, {4, "-5"}}},
+      {"steady fire: one number a window",
+       0.25f,
+       {{0, 2.0f}, {1, 2.0f}, {2, 2.0f}, {3, 2.0f}, {4, 2.0f}, {5, 2.0f}},
+       {{0, "-2"}, {3, "-4"}, {6, "-6"}}},
+      {"sums read as their decimals",
+       0.25f,
+       {{0, 0.7f}, {1, 0.7f}, {1, 0.7f}, {1, 0.7f}, {2, 0.7f}, {2, 0.7f}, {2, 0.7f}, {2, 0.7f}},
+       {{0, "-0.7"}, {3, "-4.9"}}},
+      {"heals show at once, also inside a window",
+       0.25f,
+       {{0, 10.0f}, {1, 5.0f, true}, {2, 0.0f}},
+       {{0, "-10"}, {1, "+5"}, {3, "-0"}}},
+      {"without a window every hit shows",
+       0.0f,
+       {{0, 10.0f}, {0, 5.0f}, {1, 7.0f}},
+       {{0, "-10"}, {0, "-5"}, {1, "-7"}}},
+  };
+  test.time().SetTimeScale(1.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The texts of the case before have gone back to the pool, and its window has closed.
+    ASSERT_GT(test.StepUntil([&] { return ShownTexts().empty(); }, 100), 0);
+    test.StepSeconds(0.5f);
+    handler->ResetHealth(1.0f);
+    handler->floatingDmgWindow = c.window;
+    std::vector<std::pair<int, std::string>> shown;
+    std::set<const GameObject*> seen;
+    // Every text lives longer than the 8 frames of a case, so a text not seen before is new.
+    auto note = [&](int frame) {
+      const GameObject& canvas = texts->gameObject();
+      for (std::size_t i = 0; i < canvas.childCount(); ++i) {
+        const GameObject& child = canvas.GetChild(i);
+        if (!child.activeSelf() || !seen.insert(&child).second) continue;
+        shown.emplace_back(frame, child.GetComponent<CustomFloatingText>()->text->text);
+      }
+    };
+    for (int frame = 0; frame < 8; ++frame) {
+      note(frame);
+      for (const Event& event : c.events) {
+        if (event.frame != frame) continue;
+        if (event.heal) {
+          handler->Heal(event.amount);
+        } else {
+          handler->TakeDamage(event.amount, kHitPoint, 0.0f);
+        }
+      }
+      note(frame);
+      test.Step();
+    }
+    std::vector<std::pair<int, std::string>> expected = c.shown;
+    // Texts of one frame may take pooled copies in any order.
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+TEST_F(ShipHealthHandlerTest, APauseHoldsTheGatheredNumberUntilTimeRunsAgain) {
+  handler->TakeDamage(10.0f, kHitPoint, 0.0f);
+  handler->TakeDamage(4.0f, kHitPoint, 0.0f);
+  test.time().SetTimeScale(0.0f);
+  test.Step(20);
+  ASSERT_EQ(ShownTexts().size(), 1u);
+  handler->TakeDamage(6.0f, kHitPoint, 0.0f);
+  EXPECT_EQ(ShownTexts().size(), 1u);
+  test.time().SetTimeScale(1.0f);
+  test.StepSeconds(0.3f);
+  const std::vector<Shown> shown = ShownTexts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.back().text, "-10");
+  EXPECT_EQ(shown.back().color, kRed);
 }
 
 TEST_F(ShipHealthHandlerTest, DamageNumbersCanBeSwitchedOff) {
