@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -40,6 +42,7 @@
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/ShipBuilder.h"
+#include "game/shell/BGMPlayer.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ui/FloatingTextManager.h"
 #include "game/ui/FloatingTextTemplate.h"
@@ -332,6 +335,15 @@ void BuildIntro(engine::Scene& scene, GameObject& enemyBand, GameObject& playerB
   match.Transition_intro = &intro;
 }
 
+// The match's own music player: it stops when the scene goes, so each scene that wants music
+// brings its own and two never overlap.
+void BuildMusic(engine::Scene& scene) {
+  const auto* audio = scene.world().GetSubsystem<engine::AudioSystem>();
+  GameObject& music = scene.CreateObject("Music");
+  music.AddComponent<engine::AudioSource>().volume = kLayout.music.volume;
+  music.AddComponent<BGMPlayer>().bgm = audio != nullptr ? audio->clips().Find(kLayout.music.clip) : nullptr;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
@@ -456,6 +468,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   BuildPause(scene, *enemyHud.band);
   BuildResultPanel(scene);
+  BuildMusic(scene);
 }
 
 }  // namespace Kelvora

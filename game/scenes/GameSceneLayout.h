@@ -172,6 +172,12 @@ struct GameSceneLayout {
     engine::CanvasRect leave{(kCardWidth - 440.0f) / 2.0f, 410.0f, 440.0f, 120.0f};
   };
 
+  // The match's music, kept low so the battle's sounds stay on top of it.
+  struct Music {
+    const char* clip = "music_loop";
+    float volume = 0.4f;
+  };
+
   Palette palette;
   Orders orders;
   Camera camera;
@@ -192,6 +198,7 @@ struct GameSceneLayout {
   Overlay overlay;
   ResultCard result;
   PauseCard pause;
+  Music music;
 };
 
 }  // namespace Kelvora

@@ -2,7 +2,9 @@
 
 #include <source_location>
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/input/Keyboard.h"
 #include "engine/ui/FillBar.h"
@@ -95,6 +97,38 @@ TEST_F(GameSceneTest, BuildsBothShipsOneAboveTheOtherAndTheHudFromContent) {
   EXPECT_EQ(match->CurrentPhase(), GameplayPhases::Build);
   EXPECT_TRUE(Shown("Recycler"));
   EXPECT_EQ(match->shapeManager->shapes().size(), 3u);
+}
+
+// The voices of the match's music now playing.
+std::vector<engine::AudioVoice> MusicVoices(BootWorld& boot) {
+  std::vector<engine::AudioVoice> music;
+  for (const engine::AudioVoice& voice :
+       boot.test.world().GetSubsystem<engine::AudioSystem>()->PlayingVoices()) {
+    if (voice.clip != nullptr && voice.clip->name == "music_loop") music.push_back(voice);
+  }
+  return music;
+}
+
+TEST_F(GameSceneTest, TheMatchPlaysItsMusicOnceQuietlyAndLeavingStopsIt) {
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(::testing::Message() << "match " << visit);
+    boot.test.Step(3);
+    const std::vector<engine::AudioVoice> music = MusicVoices(boot);
+    ASSERT_EQ(music.size(), 1u) << "one player, started once";
+    EXPECT_TRUE(music[0].loop);
+    EXPECT_FLOAT_EQ(music[0].volume, 0.4f);
+
+    boot.Tap(ESceneIndex::EGameScene, "Pause Button");
+    boot.test.Step(3);
+    EXPECT_EQ(MusicVoices(boot).size(), 1u) << "the pause holds the match, not its music";
+    boot.Tap(ESceneIndex::EGameScene, "Leave Button");
+    boot.StepUntilFadedOut();
+    ASSERT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
+    EXPECT_TRUE(MusicVoices(boot).empty()) << "the music goes with its scene";
+
+    boot.Tap(ESceneIndex::EMainMenu, "Play Button");
+    boot.StepUntilFadedOut();
+  }
 }
 
 // The scene takes what the boot read: files changed or gone since then are not read again.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
@@ -71,7 +72,7 @@ class ShellEventLog {
 };
 
 // A world set up like the application's (renderer with a headless backend, touch input, the
-// interface raycaster, physics), with the game's scenes registered and the data folder in a temporary
+// interface raycaster, physics, audio), with the game's scenes registered and the data folder in a temporary
 // folder. Boot() loads the init scene in place of the harness' own scene.
 struct BootWorld {
   BootWorld() : input(test.world()) {
@@ -81,6 +82,8 @@ struct BootWorld {
     world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
     world.AddSubsystem<engine::UiRaycaster>();
     world.AddSubsystem<engine::PhysicsWorld>();
+    // Silent, as in a headless run: it still keeps the book of what plays.
+    world.AddSubsystem<engine::AudioSystem>();
     Kelvora::RegisterScenes(world.scenes());
   }
   ~BootWorld() { Kelvora::Pelliq::GameDataManager::ResetInstance(); }
