@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ship/ShieldVisual.h"
 #include "game/ship/ShipHealthHandler.h"
 #include "game/ui/UiKit.h"
 
@@ -30,6 +31,8 @@ int LayerNamed(const char* name) {
 
 ShipLook CommonLook() {
   ShipLook look;
+  look.shieldVeilColour = Color::FromHex(0x59B8FF).WithAlpha(0.16f);
+  look.shieldEdgeColour = Color::FromHex(0x8FD8FF).WithAlpha(0.9f);
   look.panelColour = Color::FromHex(0x060B18).WithAlpha(0.84f);
   look.priceColour = Color::FromHex(0xFFB347);
   look.gridCellLayer = LayerNamed("GridCell");
@@ -53,6 +56,40 @@ engine::Vec3 GroupCentre(const Content::ShipLayout& layout, const Content::Unloc
           size * static_cast<float>(layout.rows) * 0.5f -
               size * (static_cast<float>(group.row) + static_cast<float>(group.rows) * 0.5f),
           0.0f};
+}
+
+// The shield over a hull of `hullSize` (rim included), wired to `health`, which shows and hides it.
+void AddShieldLook(engine::GameObject& root, engine::Vec2 hullSize, float cellSize, const ShipLook& look,
+                   ShipHealthHandler& health) {
+  engine::GameObject& container = root.CreateChild("Shield");
+  engine::GameObject& visualizer = container.CreateChild("Visualizer");
+  auto& fade = visualizer.AddComponent<Gameplay::ShieldVisual>();
+  fade.health = &health;
+  fade.renderers.emplace_back(
+      &AddPlate(visualizer, "Veil", look.shieldSprite, look.shieldVeilColour, hullSize, look.shieldOrder));
+
+  // Four bars framing the hull, the long ones reaching over the corners.
+  const float gap = look.shieldEdgeGap * cellSize;
+  const float width = look.shieldEdgeWidth * cellSize;
+  const engine::Vec2 outer{hullSize.x + 2.0f * (gap + width), hullSize.y + 2.0f * (gap + width)};
+  const float across = (outer.x - width) * 0.5f;
+  const float up = (outer.y - width) * 0.5f;
+  struct Side {
+    const char* name;
+    engine::Vec3 at;
+    engine::Vec2 size;
+  };
+  for (const Side& side : {Side{"Edge Top", {0.0f, up, 0.0f}, {outer.x, width}},
+                           Side{"Edge Bottom", {0.0f, -up, 0.0f}, {outer.x, width}},
+                           Side{"Edge Left", {-across, 0.0f, 0.0f}, {width, outer.y - 2.0f * width}},
+                           Side{"Edge Right", {across, 0.0f, 0.0f}, {width, outer.y - 2.0f * width}}}) {
+    auto& bar = AddPlate(visualizer, side.name, look.shieldSprite, look.shieldEdgeColour, side.size,
+                         look.shieldOrder + 1);
+    bar.transform().SetLocalPosition(side.at);
+    fade.renderers.emplace_back(&bar);
+  }
+  health.shieldContainer = &container;
+  health.shieldVisualizer = &visualizer;
 }
 
 CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout& layout,
@@ -159,6 +196,8 @@ BuiltShip BuildShip(engine::GameObject& root, const Content::ShipLayout& layout,
   ship.gridGenerator = &grid;
   ship.healthHandler = &root.AddComponent<ShipHealthHandler>();
   ship.SetModulesContainer(&root.CreateChild("Modules"));
+  AddShieldLook(root, {gridSize.x + 2.0f * (margin + rim), gridSize.y + 2.0f * (margin + rim)}, cellSize,
+                look, *ship.HealthHandler());
   built.ship = &ship;
 
   engine::GameObject& unlockers = root.CreateChild("Unlockers");

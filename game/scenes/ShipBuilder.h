@@ -32,6 +32,14 @@ struct ShipLook {
   float hullMargin = 0.22f;
   float rimWidth = 0.05f;
   int hullOrder = 2;
+  // The shield while one is up: a faint veil over the whole hull, shapes included, and a bright
+  // edge just outside the rim; both fade with the shield left (ShieldVisual).
+  std::string shieldSprite = "square";
+  engine::Color shieldVeilColour;
+  engine::Color shieldEdgeColour;
+  float shieldEdgeGap = 0.04f;    // between the rim and the edge, as a share of a cell
+  float shieldEdgeWidth = 0.09f;  // as a share of a cell
+  int shieldOrder = 24;
   // Lock panels: a translucent dark plate over the group's cells, and the price on it.
   std::string panelSprite = "square";
   engine::Color panelColour;
@@ -69,6 +77,9 @@ struct BuiltShip {
 //   with a trigger BoxCollider2D of the cell's size on the grid-cell layer and a child "Visual"
 //   whose sprite is the cell's visual, tinted with the side's vacant colour;
 // - the SpaceShip (faction, MaxHP, health handler, "Modules" container);
+// - "Shield", the handler's shieldContainer, and in it "Visualizer", its shieldVisualizer: the
+//   veil and the four sides of the edge, faded by a ShieldVisual. The handler shows them while
+//   a shield is up;
 // - "Unlockers": one CellsUnlocker per unlocker group, on the unlock layer over the group's
 //   centre, with a trigger box inset from the group's edges, the dark panel sprite covering the
 //   cells and "Price", a world canvas whose text is the unlocker's costText. The price stays

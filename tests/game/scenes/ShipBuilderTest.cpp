@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/storage/ContentFiles.h"
 #include "game/content/ShipContent.h"
+#include "game/ship/ShieldVisual.h"
 #include "tests/game/build/BuildFixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ using namespace kelvora_test;
 using Kelvora::GameplayPhases;
 using Kelvora::Drovane::BuildShip;
 using Kelvora::Drovane::BuiltShip;
+using Kelvora::Drovane::Gameplay::ShieldVisual;
 
 // The shipped player layout (6 x 8, a top row for 8 coins and the two side columns below it for
 // 5 each), built well away from the fixture's ships.
@@ -78,6 +80,60 @@ TEST_F(ShipBuilderTest, EachUnlockerLocksExactlyItsGroupAndShowsItsPriceInTheBui
   EXPECT_FALSE(top.costText->gameObject().activeInHierarchy());
   EventController::TriggerEvent(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, std::any(GameplayPhases::Build));
   EXPECT_TRUE(top.costText->gameObject().activeInHierarchy());
+}
+
+TEST_F(ShipBuilderTest, TheShieldCoversTheHullWhileUpAndFadesWithWhatIsLeft) {
+  ShipHealthHandler& health = *built.ship->HealthHandler();
+  engine::GameObject* container = health.shieldContainer.get();
+  engine::GameObject* visualizer = health.shieldVisualizer.get();
+  ASSERT_NE(container, nullptr);
+  ASSERT_NE(visualizer, nullptr);
+  EXPECT_EQ(&visualizer->transform().parent()->gameObject(), container);
+  EXPECT_FALSE(visualizer->activeInHierarchy()) << "no shield before the first battle";
+  const auto* fade = visualizer->GetComponent<ShieldVisual>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->health.get(), &health);
+  ASSERT_EQ(fade->renderers.size(), 5u);
+
+  // The veil covers the hull with its rim (8 x 6 cells, 0.27 beyond them); the edge frames it
+  // just outside, over the shapes (order 21 and 22) like the veil.
+  const engine::SpriteRenderer& veil = *fade->renderers[0];
+  ASSERT_TRUE(veil.size().has_value());
+  EXPECT_FLOAT_EQ(veil.size()->x, 8.54f);
+  EXPECT_FLOAT_EQ(veil.size()->y, 6.54f);
+  EXPECT_EQ(veil.transform().position(), (engine::Vec3{0.0f, -20.0f, 0.0f}));
+  const engine::SpriteRenderer& top = *fade->renderers[1];
+  EXPECT_GT(top.transform().localPosition().y - top.size()->y / 2.0f, 6.54f / 2.0f);
+  EXPECT_FLOAT_EQ(top.size()->x, 8.54f + 2.0f * (0.04f + 0.09f));
+  for (const auto& renderer : fade->renderers) EXPECT_GT(renderer->sortingOrder, 22);
+
+  const auto look = Kelvora::Drovane::PlayerShipLook();
+  struct Case {
+    float hit;
+    bool shown;
+    float alphaScale;  // of the colours as built
+  };
+  // A shield of 100: whole, half, a tenth left, gone.
+  const Case cases[] = {{0.0f, true, 1.0f}, {50.0f, true, 0.65f}, {40.0f, true, 0.37f}, {10.0f, false, 0.0f}};
+  health.AddShield(100.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hit " << c.hit << ", shield left " << health.CurrentShield());
+    health.TakeDamage(c.hit, {0.0f, -20.0f, 0.0f}, 0.0f);
+    test.Step();
+    EXPECT_EQ(visualizer->activeInHierarchy(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_NEAR(fade->renderers[0]->color().a, look.shieldVeilColour.a * c.alphaScale, 1e-5f);
+    for (std::size_t i = 1; i < 5; ++i)
+      EXPECT_NEAR(fade->renderers[i]->color().a, look.shieldEdgeColour.a * c.alphaScale, 1e-5f);
+    EXPECT_EQ(fade->renderers[0]->color().WithAlpha(1.0f), look.shieldVeilColour.WithAlpha(1.0f));
+  }
+
+  health.AddShield(60.0f);
+  test.Step();
+  EXPECT_TRUE(visualizer->activeInHierarchy());
+  EXPECT_NEAR(fade->renderers[0]->color().a, look.shieldVeilColour.a, 1e-5f) << "a fresh shield is whole";
+  health.ResetShield();
+  EXPECT_FALSE(visualizer->activeInHierarchy());
 }
 
 }  // namespace
