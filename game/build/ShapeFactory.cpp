@@ -9,10 +9,13 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FillBar.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/build/ModuleChargeBar.h"
 #include "game/ship/modules/BaseModule.h"
+#include "game/ship/modules/BaseModule_Timed.h"
 #include "game/ship/modules/ModuleKindRegistry.h"
 #include "game/ui/UiKit.h"
 
@@ -67,6 +70,36 @@ engine::ui::Text& AddLevelTag(engine::GameObject& visuals, engine::Vec3 square, 
   auto& text =
       Ui::AddLabel(Ui::AddStretched(tag, "Text"), "", look.levelFontSize, look.levelTextColour, true);
   return text;
+}
+
+engine::ui::FillBar& AddBar(engine::GameObject& parent, std::string name, engine::Color track,
+                            engine::Color fill) {
+  auto& bar = Ui::AddStretched(parent, std::move(name)).gameObject().AddComponent<engine::ui::FillBar>();
+  bar.backgroundColor = track;
+  bar.SetFillColor(fill);
+  bar.raycastTarget = false;
+  return bar;
+}
+
+// The module's bars along the top edge of `square`, shown in battles by a ModuleChargeBar.
+void AddChargeBar(engine::GameObject& root, engine::GameObject& visuals, engine::Vec3 square,
+                  BaseModule& module, const ShapeLook& look) {
+  auto& canvas = Ui::AddWorldCanvas(visuals, "Charge", look.chargeBarSize,
+                                    look.levelTagUnitsPerCell / look.cellSize, look.chargeOrder);
+  const float height = look.chargeBarSize.y / look.levelTagUnitsPerCell * look.cellSize;
+  const float inset = 0.07f * look.cellSize;
+  canvas.transform().SetLocalPosition(
+      {square.x, square.y + look.cellSize * 0.5f - inset - height * 0.5f, 0.0f});
+  engine::GameObject& bars = canvas.gameObject();
+  module.progressBar = &AddBar(bars, "Cycle", look.chargeTrackColour, look.chargeColour);
+  if (auto* timed = dynamic_cast<BaseModule_Timed*>(&module)) {
+    // Clear behind it, so the charge shows through while no window runs.
+    timed->activeProgressBar =
+        &AddBar(bars, "Window", engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, look.windowColour);
+  }
+  auto& shown = root.AddComponent<ModuleChargeBar>();
+  shown.module = &module;
+  shown.bar = &bars;
 }
 
 }  // namespace
@@ -146,6 +179,7 @@ ShapeLook DefaultShapeLook() {
   module->DisplayName = definition.DisplayName;
   module->DisplayDescription = definition.DisplayDescription;
   module->DisplayDesc_Short = definition.DisplayDesc_Short;
+  AddChargeBar(root, visuals, first, *module, look);
   return shape;
 }
 

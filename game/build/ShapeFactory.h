@@ -32,6 +32,14 @@ struct ShapeLook {
   engine::Color levelTagColour{0.04f, 0.07f, 0.14f, 0.82f};
   engine::Color levelTextColour{0.96f, 0.98f, 1.0f, 1.0f};
   int levelOrder = 22;
+  // The charge bar along the first square's top edge, shown during battles (ModuleChargeBar);
+  // layout units of a canvas like the level tag's. A timed module's active window drains over
+  // the charge in its own colour.
+  engine::Vec2 chargeBarSize{76.0f, 11.0f};
+  engine::Color chargeTrackColour{0.02f, 0.04f, 0.09f, 0.78f};
+  engine::Color chargeColour{0.9f, 0.97f, 1.0f, 1.0f};
+  engine::Color windowColour{1.0f, 0.7f, 0.28f, 1.0f};
+  int chargeOrder = 22;
 };
 
 // The game's look: unit squares on the "Shape" layer (the layer table must be defined).
@@ -46,6 +54,9 @@ ShapeLook DefaultShapeLook();
 //   the module's glyph over the first square, and "Level", a world canvas on the first square's
 //   lower right corner whose bold text is the shape's LevelText (the shape writes "L1", "L2",
 //   "Max" itself); being under the visual container, it shrinks with the hand's smaller shapes;
+//   and "Charge", a world canvas along the first square's top edge with the module's charge bar
+//   (and, for a timed module, its window bar over it), which a ModuleChargeBar on `root` shows
+//   during battles;
 // - the module of the definition's kind on `root` itself, put there and given its curves by the
 //   kind (ModuleKindRegistry), with its cooldown and the display fields (icon = glyph, name and
 //   descriptions).
