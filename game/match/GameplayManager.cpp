@@ -133,11 +133,12 @@ void GameplayManager::Update() {
 
 void GameplayManager::TickDrones() {
   // A drone may spawn or remove drones while it is ticked; those changes wait for the next frame.
-  const std::vector<engine::Ref<RegisteredDrone>> ticked = drones_;
+  ticked_.assign(drones_.begin(), drones_.end());
   const float step = time().deltaTime();
-  for (const engine::Ref<RegisteredDrone>& entry : ticked) {
+  for (const engine::Ref<RegisteredDrone>& entry : ticked_) {
     if (RegisteredDrone* drone = entry.get()) drone->CustomUpdate(step);
   }
+  ticked_.clear();
 }
 
 void GameplayManager::RegisterDrone(RegisteredDrone* drone) {
@@ -157,6 +158,7 @@ void GameplayManager::DestroyDrones() {
   for (const engine::Ref<RegisteredDrone>& entry : destroyed) {
     if (RegisteredDrone* drone = entry.get()) engine::Destroy(drone->gameObject());
   }
+  OnCombatCleared.Invoke();
 }
 
 void GameplayManager::CountdownStep() {
@@ -351,17 +353,24 @@ void GameplayManager::EndBattleRound() {
 
   const ShipHealthHandler* player = HealthOf(playerShip);
   const ShipHealthHandler* enemy = HealthOf(enemyShip);
+  const auto loss = [](const ShipHealthHandler* health, float before) {
+    return health != nullptr ? before - std::max(health->CurrentHealth(), 0.0f) : 0.0f;
+  };
+  const float playerLoss = loss(player, hpBeforeBattle_player_);
+  const float enemyLoss = loss(enemy, hpBeforeBattle_enemy_);
+  using Ending = BattleRoundResult::Ending;
+  Ending ending = Ending::TimedOut;
   // The enemy is tested first: were both hulls down, the player would take the round.
   if (enemy != nullptr && enemy->CurrentHealth() <= 0.0f) {
+    ending = Ending::EnemyDestroyed;
     PlayerWinsRound();
     isEnemyDead_ = true;
   } else if (player != nullptr && player->CurrentHealth() <= 0.0f) {
+    ending = Ending::PlayerDestroyed;
     EnemyWinsRound();
     isPlayerDead_ = true;
   } else {
     // Time ran out: the side that lost less health since the battle began takes the round.
-    const float playerLoss = player != nullptr ? hpBeforeBattle_player_ - player->CurrentHealth() : 0.0f;
-    const float enemyLoss = enemy != nullptr ? hpBeforeBattle_enemy_ - enemy->CurrentHealth() : 0.0f;
     if (playerLoss < enemyLoss) {
       PlayerWinsRound();
     } else if (enemyLoss < playerLoss) {
@@ -370,6 +379,7 @@ void GameplayManager::EndBattleRound() {
       DrawRound();
     }
   }
+  lastBattleRound_ = BattleRoundResult{currentRound_, ending, playerLoss, enemyLoss};
 
   if (!MatchEndRuleMet()) return;
   if (playerScore_ == enemyScore_) {

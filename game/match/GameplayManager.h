@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,16 @@ class GameplayManager : public engine::Component {
   const std::vector<engine::Ref<UI_Scorepoint>>& ScorePointsPlayer() const { return scorePoints_player_; }
   const std::vector<engine::Ref<UI_Scorepoint>>& ScorePointsEnemy() const { return scorePoints_enemy_; }
   const std::string& BotName() const { return botName_; }
+  // How a battle round was decided, and the hull (not shield) each side lost in it.
+  struct BattleRoundResult {
+    enum class Ending { PlayerDestroyed, EnemyDestroyed, TimedOut };
+    int round = 0;
+    Ending ending = Ending::TimedOut;
+    float playerHullLoss = 0.0f;
+    float enemyHullLoss = 0.0f;
+  };
+  // The last battle round scored in this match; none before the first.
+  const std::optional<BattleRoundResult>& LastBattleRound() const { return lastBattleRound_; }
   // The live drones of both sides, in registration order. Entries of drones destroyed without
   // deregistering read as empty until the next clean-up.
   const std::vector<engine::Ref<RegisteredDrone>>& Drones() const { return drones_; }
@@ -114,9 +125,11 @@ class GameplayManager : public engine::Component {
   void RegisterDrone(RegisteredDrone* drone);
   // Removes the first entry of `drone`, if there is one.
   void DeregisterDrone(RegisteredDrone* drone);
-  // Destroys the object of every registered drone that still exists and empties the registry.
-  // Runs at every build start and when the match returns to the menu.
+  // Destroys the object of every registered drone that still exists and empties the registry,
+  // then raises OnCombatCleared. Runs at every build start and when the match returns to the menu.
   void DestroyDrones();
+  // Whatever else a battle leaves in the field (carriers in flight) is cleared through this.
+  engine::Signal<> OnCombatCleared;
 
   // The player's ready control; also called when the build countdown runs out. Not undone.
   void SetPlayerReady();
@@ -180,6 +193,8 @@ class GameplayManager : public engine::Component {
   std::vector<engine::Ref<UI_Scorepoint>> scorePoints_player_;
   std::vector<engine::Ref<UI_Scorepoint>> scorePoints_enemy_;
   std::vector<engine::Ref<RegisteredDrone>> drones_;
+  std::vector<engine::Ref<RegisteredDrone>> ticked_;  // the frame's copy, kept for its capacity
+  std::optional<BattleRoundResult> lastBattleRound_;
   std::string botName_;
   const Kelvora::Drovane::ProgressionDBSO* progressionDB_ = nullptr;
 

@@ -8,11 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/input/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/build/CellsUnlocker.h"
@@ -31,12 +29,6 @@
 
 namespace Kelvora {
 namespace {
-
-// A battle is ended this long after it starts, in game seconds.
-constexpr float kBattleMinSeconds = 1.0f;
-constexpr float kBattleMaxSeconds = 4.0f;
-// The share of battles the player takes.
-constexpr float kPlayerWinShare = 0.55f;
 
 template <class T>
 T* FindInScenes(engine::World& world, const std::string& name = {}) {
@@ -200,22 +192,11 @@ bool MatchAutoplayer::BuyLockPanel(GameplayManager& match) {
   return true;
 }
 
+// The battle is fought by what was built: it runs until a mothership falls or its time is up.
 void MatchAutoplayer::Battle(GameplayManager& match) {
-  if (!match.IsBattleRunning()) return;
-  const float now = world().time().time();
-  if (battleRound_ != match.CurrentRound()) {
-    battleRound_ = match.CurrentRound();
-    engine::Rng& random = engine::Random::Shared();
-    battleEndsAt_ = now + random.Range(kBattleMinSeconds, kBattleMaxSeconds);
-    destroyEnemy_ = random.Range(0.0f, 1.0f) < kPlayerWinShare;
-    engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
-    return;
-  }
-  if (now < battleEndsAt_) return;
-  input_->Press(destroyEnemy_ ? engine::Key::KeypadPlus : engine::Key::KeypadMinus);
-  // A shield takes its part of the hit first; the next press finishes the hull.
-  battleEndsAt_ = now + kBattleMinSeconds;
-  Settle();
+  if (!match.IsBattleRunning() || battleRound_ == match.CurrentRound()) return;
+  battleRound_ = match.CurrentRound();
+  engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
 }
 
 void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
@@ -229,8 +210,17 @@ void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
                                                           : match.settings.DefeatText;
   scoredPlayer_ = player;
   scoredEnemy_ = enemy;
-  Say(fmt::format("match {} round {}: {} ({}-{})", matchesPlayed_ + firstMatchNumber, match.CurrentRound(),
-                  result, player, enemy));
+  std::string how;
+  if (const auto& battle = match.LastBattleRound(); battle && battle->round == match.CurrentRound()) {
+    using Ending = GameplayManager::BattleRoundResult::Ending;
+    how = fmt::format(", {}; hull lost: player {:.0f}, enemy {:.0f}",
+                      battle->ending == Ending::PlayerDestroyed  ? "player's mothership destroyed"
+                      : battle->ending == Ending::EnemyDestroyed ? "enemy mothership destroyed"
+                                                                 : "time ran out",
+                      battle->playerHullLoss, battle->enemyHullLoss);
+  }
+  Say(fmt::format("match {} round {}: {} ({}-{}){}", matchesPlayed_ + firstMatchNumber, match.CurrentRound(),
+                  result, player, enemy, how));
 }
 
 void MatchAutoplayer::FinishMatch(const GameplayManager& match) {

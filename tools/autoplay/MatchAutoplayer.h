@@ -17,13 +17,13 @@ namespace Kelvora {
 
 // Plays whole matches by touch, the way a player would, for the headless runner and the window
 // checks. From the menu it presses PLAY; in every build phase it drags hand shapes onto free cells
-// of the player's ship, buys the cheapest lock panel it can afford and presses READY; in every
-// battle, after a short wait drawn from the seeded random source, it ends the battle with the
-// developer keys (keypad plus destroys the opponent's mothership, keypad minus the player's);
-// at the end of a match it presses the result panel's MENU button, or asks the world to quit
-// once the last match is over.
+// of the player's ship, buys the cheapest lock panel it can afford and presses READY; battles are
+// fought by what the ships carry and run until a mothership falls or their time is up; at the
+// end of a match it presses the result panel's MENU button, or asks the world to quit once the
+// last match is over.
 //
-// It reports each round's result and each match's final score as lines of text, the last with a
+// It reports each round's result (how the battle ended and the hull each side lost) and each
+// match's final score as lines of text, the last with a
 // hash of the match's event log: every bus event of the match with the frame it came in. The same
 // seed gives the same lines.
 class MatchAutoplayer : public ScriptedPlayer {
@@ -88,8 +88,6 @@ class MatchAutoplayer : public ScriptedPlayer {
   int buildRound_ = 0;
   int movesThisBuild_ = 0;
   int battleRound_ = 0;
-  float battleEndsAt_ = 0.0f;
-  bool destroyEnemy_ = true;
   bool matchFinished_ = false;
   float resultShownAt_ = 0.0f;
   std::string eventLog_;
