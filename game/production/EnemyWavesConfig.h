@@ -6,7 +6,7 @@
 
 namespace Kelvora::Drovane {
 
-class DroneTemplate;
+struct DroneTemplate;
 
 // One entry of a wave: `Count` groups of `SetCount` drones of one type, released as rows.
 struct EnemySpawnInfo {
