@@ -1,5 +1,7 @@
 #include "game/combat/DroneShootingBehaviour.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/ship/ShipHealthHandler.h"
 #include "game/ship/SpaceShip.h"
 
@@ -19,6 +21,12 @@ void DroneShootingBehaviour::Fire(ShipHealthHandler* target, engine::Vec3 offset
 
 void DroneShootingBehaviour::OnFire() {
   if (engine::FeedbackPlayer* feedback = OnFireFeedback.get()) feedback->Play();
+}
+
+void DroneShootingBehaviour::ReportMissingCarrier(const char* what) {
+  if (missingCarrierReported_) return;
+  missingCarrierReported_ = true;
+  engine::Log::Error("{}: the shooting behaviour has no {} to fire", gameObject().name(), what);
 }
 
 }  // namespace Kelvora::Drovane::Gameplay
