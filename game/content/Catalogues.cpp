@@ -5,6 +5,7 @@
 #include "game/build/ShapeFactory.h"
 #include "game/content/ProgressionContent.h"
 #include "game/content/TalentContent.h"
+#include "game/content/WeaponContent.h"
 
 namespace Kelvora::Content {
 
@@ -13,6 +14,8 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json", references);
   catalogues.ProgressionDB = LoadProgression(root / "progression.json");
+  // Before the drones and shapes, whose weapons fire these carriers.
+  catalogues.WeaponsDB = LoadWeapons(root / "weapons.json", references);
   const std::filesystem::path shapes = root / "shapes.json";
   catalogues.ShapesDB = LoadShapeCatalogue(shapes, sprites, maxShapeLevel,
                                            Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));
