@@ -57,7 +57,9 @@ class EnemySpawner : public engine::Component {
   bool CanPlay() const;
   engine::Routine SpawnWaves(std::shared_ptr<const EnemyWavesConfig> config);
   void SpawnInFormation(const DroneTemplate* drone, int count);
-  void SpawnDrone(const DroneTemplate& drone, engine::Vec3 position, const SpaceShip& target);
+  // One drone of `drone` at `position`, facing `target`, its offset taken across from `own`.
+  void SpawnDrone(const DroneTemplate& drone, engine::Vec3 position, const SpaceShip& own,
+                  const SpaceShip& target);
 
   EventSubscription phaseChanged_;
   EventSubscription roundEnded_;
