@@ -24,6 +24,8 @@ KindInfo Info(ContentKind kind) {
       return {"shape", true, false};
     case ContentKind::Weapon:
       return {"weapon", false, true};
+    case ContentKind::Drone:
+      return {"drone", true, false};
   }
   return {"id", false, false};
 }

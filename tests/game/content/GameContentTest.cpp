@@ -64,6 +64,7 @@ TEST_F(GameContentTest, ShippedContentLoadsWithEveryIdItUsesDefined) {
   ASSERT_NE(content.catalogues.ShapesDB, nullptr);
   ASSERT_NE(content.catalogues.TalentsDB, nullptr);
   ASSERT_NE(content.catalogues.ProgressionDB, nullptr);
+  ASSERT_NE(content.catalogues.DronesDB, nullptr);
   EXPECT_EQ(content.currencies.Currencies.size(), 3u);
   EXPECT_EQ(content.settings.ShapesCount, 3);
 }
@@ -90,6 +91,10 @@ TEST_F(GameContentTest, AFaultInAnyFileIsNamedWithItsFileAndPath) {
       {"progression.json", "/RoundHpMultiplier/calcType", "Cubic", "/RoundHpMultiplier/calcType",
        "expected \"Linear\" or \"Exponential\""},
       {"sprites.json", "/pixelsPerUnit", -1, "/pixelsPerUnit", "must be above 0"},
+      {"drones.json", "/drones/1/maxHP/calcType", "Cubic", "/drones/1/maxHP/calcType",
+       "expected \"Linear\" or \"Exponential\""},
+      {"drones.json", "/drones/2/shooter/carrier", "plasma", "/drones/2/shooter/carrier",
+       "no missile is called \"plasma\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + c.pointer);
