@@ -16,6 +16,7 @@
 #include "game/combat/DroneFactory.h"
 #include "game/combat/DroneShip.h"
 #include "game/combat/DroneShootingBehaviour.h"
+#include "game/content/GameContent.h"
 #include "game/core/EventController.h"
 #include "game/production/EnemyWavesConfig.h"
 #include "tests/game/combat/DroneFixture.h"
@@ -58,11 +59,12 @@ TEST(EnemySpawnerWaveOrder, PlaysEveryWaveOnceThenLoopsFromLoopWavesFrom) {
   }
 }
 
-// The drone templates of a test. A base made before the match's world, so that every drone has
-// gone before its template.
+// The drone templates of a test, its own or the shipped content's. A base made before the match's
+// world, so that every drone has gone before its template.
 struct WaveTemplates {
   Kelvora::Drovane::DroneBuilder builder;
   std::deque<DroneTemplate> templates;
+  Kelvora::Content::GameContent shipped;
 };
 
 // A drone made by the spawner, with the game time and the place it was made at.
@@ -289,6 +291,23 @@ TEST_F(EnemySpawnerTest, RoundEndAndSceneRequestStopTheWavesAndTheNextBattleStar
     EXPECT_EQ(Rows(second), (std::vector<int>{1, 1}));
     Destroy(*player);
   }
+}
+
+// As the game scene's builder would set it up: the waves and drones of content/, from the registry.
+TEST_F(EnemySpawnerTest, TheShippedWavesOpenWithARowOfThreeSkimmersAfterTheirStartDelay) {
+  shipped = Kelvora::Content::LoadGameContent(engine::ContentRoot());
+  SetSpacing(0.2f);
+  auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+  registry->SetSceneContent(shipped.scenes);
+  spawner->wavesConfig = registry->SceneContent()->enemyWaves;
+  const float start = BattleStart();
+  Record(3.5f);
+  const std::vector<float> times = SpawnTimes(start);
+  ASSERT_EQ(times.size(), 3u);
+  // The wave's and the entry's waits of 0 take a frame each.
+  EXPECT_NEAR(times[0], spawner->wavesConfig->startDelay + 2.0f * kFrame, kSlack);
+  EXPECT_EQ(Rows(start), (std::vector<int>{3}));
+  for (const Spawn& spawn : spawns) EXPECT_EQ(spawn.drone->DroneID(), 1) << "a skimmer";
 }
 
 // A path to a battle that skips the round's end restarts the waves rather than playing a second set.
