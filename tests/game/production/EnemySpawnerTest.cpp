@@ -79,7 +79,7 @@ struct Spawn {
 class EnemySpawnerTest : protected WaveTemplates, public MatchFixture {
  protected:
   EnemySpawnerTest() {
-    // Enough rounds for every case of a test to have its own battles.
+    // The authored spacing, and enough rounds for every case of a test to have its own battles.
     SetSpacing(0.2f);
     // Drones that keep the spawner's facing (they do not turn) and fire nothing of their own.
     builder = Kelvora::Drovane::MakeDroneBuilder(
@@ -111,8 +111,16 @@ class EnemySpawnerTest : protected WaveTemplates, public MatchFixture {
     return &templates.emplace_back(std::move(definition), builder);
   }
 
-  // One wave of `entries` after `timeToStart`, played from `startDelay` into the battle.
+  // A new config for the spawner; a routine still running keeps the one it began with.
+  void NewConfig() {
+    config = std::make_shared<EnemyWavesConfig>();
+    spawner->wavesConfig = config;
+  }
+
+  // A new config of one wave of `entries` after `timeToStart`, played from `startDelay` into the
+  // battle.
   void OneWave(float startDelay, float timeToStart, std::vector<EnemySpawnInfo> entries) {
+    NewConfig();
     config->startDelay = startDelay;
     config->drones = {Template()};
     config->_waves = {Wave{timeToStart, std::move(entries)}};
@@ -273,6 +281,7 @@ TEST_F(EnemySpawnerTest, RoundEndAndSceneRequestStopTheWavesAndTheNextBattleStar
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A drone every second from 1 s in; the second wave sends pairs.
+    NewConfig();
     config->startDelay = 0.5f;
     config->LoopWavesFrom = 1;
     config->drones = {Template()};
@@ -294,20 +303,25 @@ TEST_F(EnemySpawnerTest, RoundEndAndSceneRequestStopTheWavesAndTheNextBattleStar
 }
 
 // As the game scene's builder would set it up: the waves and drones of content/, from the registry.
-TEST_F(EnemySpawnerTest, TheShippedWavesOpenWithARowOfThreeSkimmersAfterTheirStartDelay) {
+TEST_F(EnemySpawnerTest, TheShippedWavesOpenWithTheRowOfTheirFirstEntry) {
   shipped = Kelvora::Content::LoadGameContent(engine::ContentRoot());
-  SetSpacing(0.2f);
   auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
   registry->SetSceneContent(shipped.scenes);
   spawner->wavesConfig = registry->SceneContent()->enemyWaves;
+  const EnemyWavesConfig& waves = *spawner->wavesConfig;
+  const Wave& wave = *waves.GetWave(0);
+  const EnemySpawnInfo& entry = wave.EnemySpawnInfos.at(0);
+  // A wait of 0 takes a frame.
+  const auto wait = [](float seconds) { return seconds > 0.0f ? seconds : kFrame; };
+  const float due =
+      wait(waves.startDelay) + wait(wave.TimeToStart) + wait(entry.StartDelay * waves.subWaveDelayMulti);
   const float start = BattleStart();
-  Record(3.5f);
-  const std::vector<float> times = SpawnTimes(start);
-  ASSERT_EQ(times.size(), 3u);
-  // The wave's and the entry's waits of 0 take a frame each.
-  EXPECT_NEAR(times[0], spawner->wavesConfig->startDelay + 2.0f * kFrame, kSlack);
-  EXPECT_EQ(Rows(start), (std::vector<int>{3}));
-  for (const Spawn& spawn : spawns) EXPECT_EQ(spawn.drone->DroneID(), 1) << "a skimmer";
+  Record(due + 2.0f * kFrame);
+  ASSERT_FALSE(spawns.empty());
+  EXPECT_NEAR(SpawnTimes(start).front(), due, kSlack);
+  EXPECT_EQ(Rows(start).front(), std::max(entry.SetCount, 1));
+  for (const Spawn& spawn : spawns)
+    EXPECT_EQ(spawn.drone->DroneID(), waves.GetDroneShip(entry.DroneID)->DroneID());
 }
 
 // A path to a battle that skips the round's end restarts the waves rather than playing a second set.
@@ -331,9 +345,7 @@ TEST_F(EnemySpawnerTest, EmptyListsAreOneErrorEachAndNoDrones) {
   const Case cases[] = {{false, true}, {true, false}, {false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.waves ? "" : "no waves ") + (c.drones ? "" : "no drones"));
-    config->startDelay = 0.0f;
-    config->drones.clear();
-    config->_waves.clear();
+    NewConfig();
     if (c.drones) config->drones = {Template()};
     if (c.waves) config->_waves = {Wave{0.0f, {{0.0f, 0.5f, 0, 5, 1}}}};
     LogCapture captured;
