@@ -1,6 +1,8 @@
 #include "engine/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -99,6 +101,29 @@ void ObjectPool::Return(GameObject& object, float delay) {
     return;
   }
   ReturnNow(*record);
+}
+
+int ObjectPool::ReturnAllObjects(const PoolKey& key) {
+  const auto it = pools_.find(key.prefab);
+  if (it == pools_.end()) return 0;
+  const Pool* pool = &it->second;
+  // Gathered first: the hooks of a returned copy may take or return others.
+  std::vector<std::pair<Ref<GameObject>, std::uint64_t>> handedOut;
+  for (const auto& [object, record] : records_) {
+    if (record.pool == pool && record.taken && record.object.get() == object) {
+      handedOut.emplace_back(record.object, record.take);
+    }
+  }
+  int returned = 0;
+  for (const auto& [object, take] : handedOut) {
+    GameObject* copy = object.get();
+    if (copy == nullptr || copy->IsDestroyPending()) continue;
+    Record* record = Find(*copy);
+    if (record == nullptr || !record->taken || record->take != take) continue;
+    ReturnNow(*record);
+    ++returned;
+  }
+  return returned;
 }
 
 void ObjectPool::ReturnNow(Record& record) {

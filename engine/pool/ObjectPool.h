@@ -58,6 +58,13 @@ class ObjectPool final : public Subsystem {
   // (after the delay) with a warning.
   void Return(GameObject& object, float delay = 0.0f);
 
+  // Returns at once every copy of `prefab` that is handed out (pending delayed returns of them
+  // are dropped); copies being destroyed are left to go. Returns how many came back.
+  template <class T>
+  int ReturnAll(const Prefab<T>& prefab) {
+    return ReturnAllObjects(Key(prefab));
+  }
+
   // Builds copies until at least `count` are kept; they wake when first taken.
   template <class T>
   void Prewarm(const Prefab<T>& prefab, int count) {
@@ -124,6 +131,7 @@ class ObjectPool final : public Subsystem {
   Object& TakeObject(const PoolKey& key, const void* prefab, Builder build, Vec3 position, float rotation,
                      Transform* parent);
   void PrewarmObjects(const PoolKey& key, const void* prefab, Builder build, int count);
+  int ReturnAllObjects(const PoolKey& key);
   int CountCopies(const PoolKey& key, bool taken) const;
 
   Record* Find(const GameObject& object);

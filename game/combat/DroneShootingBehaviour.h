@@ -29,11 +29,17 @@ class DroneShootingBehaviour : public engine::Component {
  protected:
   // Plays OnFireFeedback.
   void OnFire();
+  // A behaviour built without its carrier fires nothing; the first time that happens it is
+  // logged as an error naming the object and `what` it lacks.
+  void ReportMissingCarrier(const char* what);
 
   bool isTargetingMotherShip = false;
   int level = 0;
   engine::Ref<ShipHealthHandler> targetHealthHandler;
   engine::Vec3 offsetPos{};
+
+ private:
+  bool missingCarrierReported_ = false;
 };
 
 }  // namespace Kelvora::Drovane::Gameplay

@@ -1,10 +1,13 @@
 #include "game/content/Catalogues.h"
 
+#include <memory>
 #include <string>
 
 #include "game/build/ShapeFactory.h"
+#include "game/content/DroneContent.h"
 #include "game/content/ProgressionContent.h"
 #include "game/content/TalentContent.h"
+#include "game/content/WeaponContent.h"
 
 namespace Kelvora::Content {
 
@@ -13,6 +16,11 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json", references);
   catalogues.ProgressionDB = LoadProgression(root / "progression.json");
+  // Before the drones and shapes, whose weapons fire these carriers.
+  const std::shared_ptr<Drovane::WeaponsDB> weapons = LoadWeapons(root / "weapons.json", references);
+  catalogues.WeaponsDB = weapons;
+  // Before the shapes, whose unit modules make these drones.
+  catalogues.DronesDB = LoadDroneCatalogue(root / "drones.json", maxShapeLevel, weapons, references);
   const std::filesystem::path shapes = root / "shapes.json";
   catalogues.ShapesDB = LoadShapeCatalogue(shapes, sprites, maxShapeLevel,
                                            Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));

@@ -9,11 +9,12 @@
 namespace Kelvora::Content {
 
 // The registry's catalogues from the content folder `root`: the talents, the round progression,
-// and the shapes drawn with the game's look. `sprites` are the atlas' sprite names, which the
-// shapes' glyphs must be among. The layer table must be defined first (LoadRegistrySettings does
-// it). `maxShapeLevel` is the highest merge level of a shape (MaxShapeMergeLevel). The shape ids
-// are defined in `references`, the icons and glyphs are uses of sprites there. Faults throw
-// engine::ContentError.
+// the damage carriers (weapons.json), the drones (drones.json) and the shapes drawn with the
+// game's look. `sprites` are the atlas' sprite names, which the shapes' glyphs must be among. The
+// layer table must be defined first (LoadRegistrySettings does it). `maxShapeLevel` is the highest
+// merge level of a shape (MaxShapeMergeLevel), up to which the drones' curves are checked as well.
+// The shape, weapon and drone ids are defined in `references`, the icons, glyphs and carrier
+// sprites are uses of sprites there. Faults throw engine::ContentError.
 Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
                                              const SpriteNames& sprites, ContentReferences& references);
 

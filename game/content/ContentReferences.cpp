@@ -9,24 +9,31 @@ namespace {
 
 struct KindInfo {
   const char* noun;
-  bool numeric;  // ids are whole numbers
+  bool numeric;    // ids are whole numbers
+  bool qualified;  // ids are "<sort>:<name>", and the sort is the noun
 };
 
 // A switch without a default, so that a new kind without its entry does not compile.
 KindInfo Info(ContentKind kind) {
   switch (kind) {
     case ContentKind::Layer:
-      return {"layer", false};
+      return {"layer", false, false};
     case ContentKind::Sprite:
-      return {"sprite", false};
+      return {"sprite", false, false};
     case ContentKind::Shape:
-      return {"shape", true};
+      return {"shape", true, false};
+    case ContentKind::Weapon:
+      return {"weapon", false, true};
+    case ContentKind::Drone:
+      return {"drone", true, false};
   }
-  return {"id", false};
+  return {"id", false, false};
 }
 
 std::string Problem(ContentKind kind, const std::string& id) {
   const KindInfo info = Info(kind);
+  if (const std::size_t colon = id.find(':'); info.qualified && colon != std::string::npos)
+    return fmt::format("no {} is called \"{}\"", id.substr(0, colon), id.substr(colon + 1));
   if (info.numeric) return fmt::format("no {} has the id {}", info.noun, id);
   return fmt::format("no {} is called \"{}\"", info.noun, id);
 }

@@ -16,6 +16,8 @@ enum class ContentKind {
   Layer,   // a collision layer of config.json's CollisionLayers
   Sprite,  // a sprite of sprites.json
   Shape,   // a shape (and module) id of shapes.json
+  Weapon,  // a carrier of weapons.json, as "<kind>:<id>" (kind: projectile, missile or wave)
+  Drone,   // a drone id of drones.json
 };
 
 // The ids the content defines and the places where it uses them, gathered while the files are

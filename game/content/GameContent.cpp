@@ -6,6 +6,7 @@
 #include "game/content/ContentReferences.h"
 #include "game/content/MatchContent.h"
 #include "game/content/NameContent.h"
+#include "game/content/WaveContent.h"
 
 namespace Kelvora::Content {
 
@@ -23,6 +24,7 @@ GameContent LoadGameContent(const std::filesystem::path& root) {
   auto scenes = std::make_shared<SceneContent>();
   scenes->ships = LoadShipContent(root / "ships.json");
   scenes->match = LoadMatchSettings(root / "match.json");
+  scenes->enemyWaves = LoadEnemyWaves(root / "waves.json", *content.catalogues.DronesDB.get(), references);
   content.scenes = std::move(scenes);
   // The registry's loading step reads the names again through its name reader; this refuses a
   // bad list before the boot goes any further.

@@ -7,15 +7,18 @@
 #include "game/content/ShipContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/match/MatchSettings.h"
+#include "game/production/EnemyWavesConfig.h"
 
 namespace Kelvora::Content {
 
-// What the scene builders take from the content: the two motherships and the match's settings.
-// Read at boot with the rest and kept by the registry, so that a scene is built from checked
-// values and never reads a file itself.
+// What the scene builders take from the content: the two motherships, the match's settings and
+// the enemy's scripted waves. Read at boot with the rest and kept by the registry, so that a scene
+// is built from checked values and never reads a file itself.
 struct SceneContent {
   ShipContent ships;
   MatchSettings match;
+  // For an EnemySpawner; its templates are the registry's drone catalogue's.
+  std::shared_ptr<const Drovane::EnemyWavesConfig> enemyWaves;
 };
 
 // Every file of the content folder, read and checked.
@@ -27,10 +30,11 @@ struct GameContent {
 };
 
 // Reads every file of the content folder `root` (config.json first: it defines the layer table the
-// others rely on; then currencies.json, sprites.json, talents.json, progression.json, shapes.json,
-// ships.json, match.json and fakenames.txt), then checks that every id the files use is defined.
-// A fault in a file throws engine::ContentError naming the file and the JSON path, before any
-// later file is read; the undefined ids are reported all at once, as ReferenceErrors.
+// others rely on; then currencies.json, sprites.json, talents.json, progression.json,
+// weapons.json, drones.json, shapes.json, ships.json, match.json, waves.json and fakenames.txt),
+// then checks that every id the files use is defined. A fault in a file throws
+// engine::ContentError naming the file and the JSON path, before any later file is read; the
+// undefined ids are reported all at once, as ReferenceErrors.
 GameContent LoadGameContent(const std::filesystem::path& root);
 
 }  // namespace Kelvora::Content

@@ -22,6 +22,7 @@ class ShapesDBSO;
 class ProgressionDBSO;
 class RewardsDB;
 class TalentsDB;
+class WeaponsDB;
 }  // namespace Kelvora::Drovane
 
 namespace Kelvora::Content {
@@ -88,6 +89,7 @@ struct SOReferenceCatalogues {
   CatalogueSlot<Drovane::ProgressionDBSO> ProgressionDB;
   CatalogueSlot<Drovane::RewardsDB> RewardsData;
   CatalogueSlot<Drovane::TalentsDB> TalentsDB;
+  CatalogueSlot<Drovane::WeaponsDB> WeaponsDB;
 };
 
 // The one place where global tuning values and catalogues are found. Lives in the init scene,
@@ -128,6 +130,8 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
   const DerivativeValue& PlayerXP() const { return settings_.PlayerXP; }
   Drovane::NameReader* FakeNameReader() const { return fakeNameReader_.get(); }
   Drovane::TalentsDB* TalentsDB() const { return catalogues_.TalentsDB.get(); }
+  // The damage carriers the weapons fire, with their templates.
+  Drovane::WeaponsDB* WeaponsDB() const { return catalogues_.WeaponsDB.get(); }
   const std::vector<std::string>& fakeNames() const { return fakeNames_; }
   // Null until the boot has set it.
   const Content::SceneContent* SceneContent() const { return sceneContent_.get(); }

@@ -135,6 +135,35 @@ TEST_F(ObjectPoolTest, ADelayedReturnWaitsForScaledTimeAndAStaleOneIsDropped) {
   EXPECT_EQ(pool.ActiveCount(prefab), 1);
 }
 
+TEST_F(ObjectPoolTest, ReturnAllBringsBackEveryHandedOutCopyOfOnePrefabOnly) {
+  const engine::Prefab<Shot> other{
+      "Other", [this](GameObject& root) -> Shot& { return root.AddComponent<Shot>(journal, "other"); }};
+  GameObject& flying = pool.Take(prefab, {}).gameObject();
+  GameObject& pending = pool.Take(prefab, {}).gameObject();
+  GameObject& dying = pool.Take(prefab, {}).gameObject();
+  pool.Return(pool.Take(prefab, {}).gameObject());  // already kept
+  GameObject& unrelated = pool.Take(other, {}).gameObject();
+  pool.Return(pending, 0.5f);
+  engine::Destroy(dying);
+  Drain();
+
+  EXPECT_EQ(pool.ReturnAll(prefab), 2) << "the flying copy and the one whose return was pending";
+  EXPECT_FALSE(flying.activeInHierarchy());
+  EXPECT_FALSE(pending.activeInHierarchy());
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "shot.Returned"), 2) << "each through its hooks";
+  EXPECT_EQ(pool.ActiveCount(prefab), 0);
+  EXPECT_TRUE(unrelated.activeInHierarchy()) << "another prefab's copies stay out";
+  EXPECT_EQ(pool.ActiveCount(other), 1);
+  EXPECT_EQ(pool.ReturnAll(prefab), 0);
+
+  // The pending return was for the copy's last life: taken again, it stays out.
+  for (int i = 0; i < 3; ++i) pool.Take(prefab, {});
+  ASSERT_TRUE(pending.activeInHierarchy());
+  test.Step(8);
+  EXPECT_TRUE(pending.activeInHierarchy());
+  EXPECT_EQ(pool.ActiveCount(prefab), 3);
+}
+
 TEST_F(ObjectPoolTest, ReturningAnObjectThatWasNeverTakenDestroysItWithAWarning) {
   engine::LogCapture log;
   engine::Ref<GameObject> stray = &test.CreateObject("stray");

@@ -64,6 +64,10 @@ TEST_F(GameContentTest, ShippedContentLoadsWithEveryIdItUsesDefined) {
   ASSERT_NE(content.catalogues.ShapesDB, nullptr);
   ASSERT_NE(content.catalogues.TalentsDB, nullptr);
   ASSERT_NE(content.catalogues.ProgressionDB, nullptr);
+  ASSERT_NE(content.catalogues.DronesDB, nullptr);
+  ASSERT_NE(content.scenes->enemyWaves, nullptr);
+  EXPECT_EQ(content.scenes->enemyWaves->GetWaveCount(), 4);
+  for (const auto* drone : content.scenes->enemyWaves->drones) EXPECT_NE(drone, nullptr);
   EXPECT_EQ(content.currencies.Currencies.size(), 3u);
   EXPECT_EQ(content.settings.ShapesCount, 3);
 }
@@ -90,6 +94,12 @@ TEST_F(GameContentTest, AFaultInAnyFileIsNamedWithItsFileAndPath) {
       {"progression.json", "/RoundHpMultiplier/calcType", "Cubic", "/RoundHpMultiplier/calcType",
        "expected \"Linear\" or \"Exponential\""},
       {"sprites.json", "/pixelsPerUnit", -1, "/pixelsPerUnit", "must be above 0"},
+      {"drones.json", "/drones/1/maxHP/calcType", "Cubic", "/drones/1/maxHP/calcType",
+       "expected \"Linear\" or \"Exponential\""},
+      {"drones.json", "/drones/2/shooter/carrier", "plasma", "/drones/2/shooter/carrier",
+       "no missile is called \"plasma\""},
+      {"waves.json", "/LoopWavesFrom", 4, "/LoopWavesFrom", "must be the index of a wave, 0 to 3"},
+      {"waves.json", "/drones/2", 99, "/drones/2", "no drone has the id 99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + c.pointer);

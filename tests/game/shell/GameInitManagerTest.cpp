@@ -81,6 +81,7 @@ TEST(GameInitManagerBoot, RunsTheStepsInOrderBehindTheLoadingScreen) {
   boot.test.Step();
   Kelvora::Pelliq::GameInitManager& manager = boot.manager();
   EXPECT_EQ(boot.test.world().targetFrameRate(), 60);
+  EXPECT_FLOAT_EQ(boot.test.time().fixedDeltaTime(), 1.0f / 60.0f) << "one physics step a frame";
   ASSERT_TRUE(manager.isLoading());
   EXPECT_EQ(manager.queuedStepCount(), static_cast<std::size_t>(kBootSteps));
   // Appended while the screen covers, so it runs last.

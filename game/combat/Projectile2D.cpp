@@ -1,0 +1,81 @@
+#include "game/combat/Projectile2D.h"
+
+#include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/time/Time.h"
+#include "game/combat/CarrierRules.h"
+#include "game/ship/ShipHealthHandler.h"
+
+namespace Rules = Kelvora::Drovane::Gameplay;
+
+void Projectile2D::SetTarget(ShipHealthHandler* healthHandler, engine::Vec3 offsetPos) {
+  offsetPos_ = offsetPos;
+  TargetHealthHandler = healthHandler;
+  if (healthHandler != nullptr) {
+    target_ = &healthHandler->gameObject();
+    targetFaction_ = healthHandler->Faction();
+  } else {
+    target_.reset();
+    targetFaction_ = Kelvora::FactionType::Null;
+  }
+  if (engine::TrailRenderer* trail = trailRenderer.get()) {
+    trail->Clear();
+    trail->emitting = true;
+  }
+}
+
+void Projectile2D::Update() {
+  // Without a battle (no match, the round decided or scored) nothing is left to hit.
+  if (!Rules::BattleInProgress()) {
+    ReturnToPool();
+    return;
+  }
+  const float dt = time().deltaTime();
+  age_ += dt;
+  if (age_ >= LifeTime) {
+    ReturnToPool();
+    return;
+  }
+  engine::Transform& own = transform();
+  if (Homing) {
+    if (const engine::GameObject* aim = target_.get())
+      lastMoveDir = aim->transform().position() + offsetPos_ - own.position();
+  }
+  const engine::Vec3 direction = Rules::UnitOrZero(lastMoveDir);
+  if (direction.SqrMagnitude() == 0.0f) return;
+  // The sprite turns to where it flies.
+  own.SetRotation(Rules::FacingDegrees(direction));
+  own.SetPosition(own.position() + direction * (Speed * dt));
+}
+
+void Projectile2D::OnTriggerEnter2D(engine::Collider2D& other) {
+  ShipHealthHandler* handler = Rules::HitTarget(other, targetFaction_);
+  if (handler == nullptr) return;
+  if (OnlyDamageTarget && &other.gameObject() != target_.get()) return;
+  const engine::Vec3 at = transform().position();
+  // Back in the pool first: the physics then drops this shot's other contacts of the step, so it
+  // hits one target only, whatever the hit sets off.
+  ReturnToPool();
+  handler->TakeDamage(Damage, at, 0.0f);
+  Rules::PlaceHitEffect(world(), hitFX, at, fxDespawnDelay);
+}
+
+void Projectile2D::OnTakenFromPool() {
+  age_ = 0.0f;
+}
+
+void Projectile2D::OnReturnedToPool() {
+  age_ = 0.0f;
+  target_.reset();
+  TargetHealthHandler.reset();
+  targetFaction_ = Kelvora::FactionType::Null;
+  lastMoveDir = {};
+  if (engine::TrailRenderer* trail = trailRenderer.get()) {
+    trail->Clear();
+    trail->emitting = false;
+  }
+}
+
+void Projectile2D::ReturnToPool() {
+  engine::ObjectPool::Of(world()).Return(gameObject());
+}
