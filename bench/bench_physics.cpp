@@ -8,7 +8,8 @@
 // Each step also runs the same game code: drones hold their speed and turn back at the border,
 // projectiles bounce off it; a drone's contacts reach their listener through a Signal, as a
 // detection area's reach its drone. Queries: a ray and a point probe against the drones in that
-// crowd, and a frame of avoidance rays (RayCrowd).
+// crowd, and a frame of avoidance rays (RayCrowd, with Box2D's own ray casts as its floor).
+// allocations/step and allocations/frame count the heap allocations of the timed game code.
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_distance.h>
@@ -161,16 +162,17 @@ void BM_PhysicsStepOurs(benchmark::State& state) {
   for (int i = 0; i < kWarmUpSteps; ++i) scene.Step();
   g_ourContacts = 0;
   std::size_t pairs = 0;
-  const std::uint64_t allocationsBefore = bench::AllocationCount();
+  std::uint64_t allocations = 0;  // in the steps only: the benchmark's own loop allocates too
   for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
     scene.Step();
+    allocations += bench::AllocationCount() - before;
     pairs += scene.physics.triggerPairCount();
   }
   const auto steps = static_cast<double>(state.iterations());
   state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(pairs) / steps);
   state.counters["calls/step"] = benchmark::Counter(static_cast<double>(g_ourContacts) / steps);
-  state.counters["allocations/step"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore) / steps);
+  state.counters["allocations/step"] = benchmark::Counter(static_cast<double>(allocations) / steps);
 }
 BENCHMARK(BM_PhysicsStepOurs)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -272,9 +274,12 @@ void BM_PhysicsRayCrowd(benchmark::State& state) {
   for (int i = 0; i < kWarmUpSteps; ++i) crowd.Step();
   int frame = 0;
   int hits = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
     crowd.MoveProjectiles();
     hits += crowd.CastRays(frame++);
+    allocations += bench::AllocationCount() - before;
     state.PauseTiming();
     crowd.Step();
     state.ResumeTiming();
@@ -282,6 +287,7 @@ void BM_PhysicsRayCrowd(benchmark::State& state) {
   const auto frames = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kDrones / 2);
   state.counters["hits/frame"] = benchmark::Counter(static_cast<double>(hits) / frames);
+  state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
 }
 BENCHMARK(BM_PhysicsRayCrowd)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -425,5 +431,47 @@ BENCHMARK(BM_PhysicsStepBox2DQueries)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// The floor for RayCrowd: the same rays straight against Box2D's tree of the drones (solid
+// circles only; the detector sensors are skipped), closest hit kept, no change to sync.
+void BM_PhysicsRayCrowdBox2D(benchmark::State& state) {
+  const Scenario scenario = MakeScenario();
+  Box2DDrones scene(scenario);
+  struct Closest final : b2RayCastCallback {
+    bool hit = false;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& /*point*/, const b2Vec2& /*normal*/,
+                        float fraction) override {
+      if (fixture->IsSensor()) return -1.0f;
+      hit = true;
+      return fraction;
+    }
+  };
+  auto step = [&] {
+    scene.SteerDrones();
+    scene.world.Step(kStep, 8, 3);
+  };
+  for (int i = 0; i < kWarmUpSteps; ++i) step();
+  int frame = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    for (std::size_t i = static_cast<std::size_t>(frame % 2); i < scene.drones.size(); i += 2) {
+      const b2Vec2 p = scene.drones[i]->GetPosition();
+      b2Vec2 direction = scene.headings[i];
+      direction.Normalize();
+      const b2Vec2 origin = p + (kDroneRadius + 0.05f) * direction;
+      Closest closest;
+      scene.world.RayCast(&closest, origin, origin + RayCrowd::kCheckDistance * direction);
+      hits += closest.hit ? 1 : 0;
+    }
+    ++frame;
+    state.PauseTiming();
+    step();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kDrones / 2);
+  state.counters["hits/frame"] =
+      benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsRayCrowdBox2D)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
