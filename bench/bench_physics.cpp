@@ -6,16 +6,22 @@
 //   Box2DQueries    the drones stepped by Box2D, the projectiles moved by hand and tested with
 //                   QueryAABB plus b2TestOverlap.
 // Each step also runs the same game code: drones hold their speed and turn back at the border,
-// projectiles bounce off it. Queries: a ray and a point probe against the drones in that crowd.
+// projectiles bounce off it; a drone's contacts reach their listener through a Signal, as a
+// detection area's reach its drone. Queries: a ray and a point probe against the drones in that
+// crowd, and a frame of avoidance rays (RayCrowd, with Box2D's own ray casts as its floor).
+// allocations/step and allocations/frame count the heap allocations of the timed game code.
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -84,6 +90,13 @@ struct ContactCounter : engine::Component {
   void OnTriggerStay2D(engine::Collider2D& /*other*/) override { ++g_ourContacts; }
 };
 
+// Passes its object's contacts on to whoever listens.
+struct ContactRelay : engine::Component {
+  engine::Signal<engine::Collider2D&> contacted;
+  void OnTriggerEnter2D(engine::Collider2D& other) override { contacted.Invoke(other); }
+  void OnTriggerStay2D(engine::Collider2D& other) override { contacted.Invoke(other); }
+};
+
 struct OurScene {
   engine::World world;
   engine::PhysicsWorld& physics;
@@ -108,7 +121,8 @@ struct OurScene {
       }
       auto& body = drone.AddComponent<engine::Rigidbody2D>();
       body.SetVelocity({m.velocity.x, m.velocity.y});
-      drone.AddComponent<ContactCounter>();
+      drone.AddComponent<ContactRelay>().contacted.Add(
+          [](engine::Collider2D& /*other*/) { ++g_ourContacts; });
       drones.push_back(&body);
       headings.push_back(m.velocity);
     }
@@ -148,14 +162,17 @@ void BM_PhysicsStepOurs(benchmark::State& state) {
   for (int i = 0; i < kWarmUpSteps; ++i) scene.Step();
   g_ourContacts = 0;
   std::size_t pairs = 0;
+  std::uint64_t allocations = 0;  // in the steps only: the benchmark's own loop allocates too
   for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
     scene.Step();
+    allocations += bench::AllocationCount() - before;
     pairs += scene.physics.triggerPairCount();
   }
-  state.counters["contacts/step"] =
-      benchmark::Counter(static_cast<double>(pairs) / static_cast<double>(state.iterations()));
-  state.counters["calls/step"] =
-      benchmark::Counter(static_cast<double>(g_ourContacts) / static_cast<double>(state.iterations()));
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(pairs) / steps);
+  state.counters["calls/step"] = benchmark::Counter(static_cast<double>(g_ourContacts) / steps);
+  state.counters["allocations/step"] = benchmark::Counter(static_cast<double>(allocations) / steps);
 }
 BENCHMARK(BM_PhysicsStepOurs)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -173,6 +190,106 @@ void BM_PhysicsQueriesOurs(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_PhysicsQueriesOurs)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A battle frame's avoidance rays: 500 drones (dynamic bodies), 2,000 projectiles (triggers moved
+// by their transforms every frame, as carriers are), and one ray per two drones against the drone
+// layer, cast from just in front of the drone's body along its heading. After its check each of
+// those drones turns a little, as an attacking drone does in its tick, so every ray comes after a
+// change by code. Timed: the projectile moves, the rays and the turns; the physics step runs
+// untimed between frames.
+struct RayCrowd {
+  static constexpr float kCheckDistance = 1.5f;
+
+  engine::World world;
+  engine::PhysicsWorld& physics;
+  std::vector<engine::Rigidbody2D*> drones;
+  std::vector<b2Vec2> headings;
+  std::vector<engine::Transform*> projectiles;
+  std::vector<b2Vec2> projectileVelocities;
+
+  RayCrowd() : physics(world.AddSubsystem<engine::PhysicsWorld>()) {
+    const Scenario scenario = MakeScenario();
+    engine::Scene& scene = world.scenes().CreateScene("Bench");
+    physics.SetLayerCollision(kProjectileLayer, kProjectileLayer, false);
+    for (const Mover& m : scenario.drones) {
+      engine::GameObject& drone = scene.CreateObject("drone");
+      drone.SetLayer(kDroneLayer);
+      drone.transform().SetPosition({m.position.x, m.position.y});
+      drone.AddComponent<engine::CircleCollider2D>().SetRadius(kDroneRadius);
+      auto& body = drone.AddComponent<engine::Rigidbody2D>();
+      body.SetVelocity({m.velocity.x, m.velocity.y});
+      drones.push_back(&body);
+      headings.push_back(m.velocity);
+    }
+    for (const Mover& m : scenario.projectiles) {
+      engine::GameObject& projectile = scene.CreateObject("projectile");
+      projectile.SetLayer(kProjectileLayer);
+      projectile.transform().SetPosition({m.position.x, m.position.y});
+      auto& circle = projectile.AddComponent<engine::CircleCollider2D>();
+      circle.SetRadius(kProjectileRadius);
+      circle.SetIsTrigger(true);
+      projectiles.push_back(&projectile.transform());
+      projectileVelocities.push_back(m.velocity);
+    }
+  }
+
+  void Step() {
+    for (std::size_t i = 0; i < drones.size(); ++i) {
+      const engine::Vec3 p = drones[i]->transform().position();
+      headings[i] = Bounce({p.x, p.y}, headings[i]);
+      drones[i]->SetVelocity({headings[i].x, headings[i].y});
+    }
+    physics.Simulate(kStep);
+  }
+
+  void MoveProjectiles() {
+    for (std::size_t i = 0; i < projectiles.size(); ++i) {
+      const engine::Vec3 p = projectiles[i]->position();
+      projectileVelocities[i] = Bounce({p.x, p.y}, projectileVelocities[i]);
+      const b2Vec2 v = projectileVelocities[i];
+      projectiles[i]->SetPosition({p.x + kStep * v.x, p.y + kStep * v.y});
+    }
+  }
+
+  int CastRays(int frame) {
+    const engine::LayerMask droneLayer{1u << kDroneLayer};
+    int hits = 0;
+    for (std::size_t i = static_cast<std::size_t>(frame % 2); i < drones.size(); i += 2) {
+      engine::Transform& transform = drones[i]->transform();
+      const engine::Vec3 p = transform.position();
+      const b2Vec2 h = headings[i];
+      const float length = h.Length();
+      const engine::Vec2 direction{h.x / length, h.y / length};
+      const engine::Vec2 origin{p.x + direction.x * (kDroneRadius + 0.05f),
+                                p.y + direction.y * (kDroneRadius + 0.05f)};
+      hits += physics.Raycast(origin, direction, kCheckDistance, droneLayer).has_value() ? 1 : 0;
+      transform.SetRotation(transform.rotation() + 1.0f);
+    }
+    return hits;
+  }
+};
+
+void BM_PhysicsRayCrowd(benchmark::State& state) {
+  RayCrowd crowd;
+  for (int i = 0; i < kWarmUpSteps; ++i) crowd.Step();
+  int frame = 0;
+  int hits = 0;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
+    crowd.MoveProjectiles();
+    hits += crowd.CastRays(frame++);
+    allocations += bench::AllocationCount() - before;
+    state.PauseTiming();
+    crowd.Step();
+    state.ResumeTiming();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kDrones / 2);
+  state.counters["hits/frame"] = benchmark::Counter(static_cast<double>(hits) / frames);
+  state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+}
+BENCHMARK(BM_PhysicsRayCrowd)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // --- Box2D references -------------------------------------------------------------------------
 
@@ -314,5 +431,47 @@ BENCHMARK(BM_PhysicsStepBox2DQueries)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// The floor for RayCrowd: the same rays straight against Box2D's tree of the drones (solid
+// circles only; the detector sensors are skipped), closest hit kept, no change to sync.
+void BM_PhysicsRayCrowdBox2D(benchmark::State& state) {
+  const Scenario scenario = MakeScenario();
+  Box2DDrones scene(scenario);
+  struct Closest final : b2RayCastCallback {
+    bool hit = false;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& /*point*/, const b2Vec2& /*normal*/,
+                        float fraction) override {
+      if (fixture->IsSensor()) return -1.0f;
+      hit = true;
+      return fraction;
+    }
+  };
+  auto step = [&] {
+    scene.SteerDrones();
+    scene.world.Step(kStep, 8, 3);
+  };
+  for (int i = 0; i < kWarmUpSteps; ++i) step();
+  int frame = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    for (std::size_t i = static_cast<std::size_t>(frame % 2); i < scene.drones.size(); i += 2) {
+      const b2Vec2 p = scene.drones[i]->GetPosition();
+      b2Vec2 direction = scene.headings[i];
+      direction.Normalize();
+      const b2Vec2 origin = p + (kDroneRadius + 0.05f) * direction;
+      Closest closest;
+      scene.world.RayCast(&closest, origin, origin + RayCrowd::kCheckDistance * direction);
+      hits += closest.hit ? 1 : 0;
+    }
+    ++frame;
+    state.PauseTiming();
+    step();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kDrones / 2);
+  state.counters["hits/frame"] =
+      benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsRayCrowdBox2D)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,8 +13,11 @@
 
 namespace engine {
 
-// A per-object callback list. Invocation works on a snapshot, so listeners may add or remove
-// listeners (themselves included) while it runs; such changes count from the next invocation.
+// A per-object callback list. An invocation calls the listeners that were on when it began, so
+// listeners may add or remove listeners (themselves included) while it runs, and such changes
+// count from the next invocation, also one begun inside this one. Handlers taken off meanwhile
+// are destroyed once no invocation runs. Invoking allocates nothing: signals that relay physics
+// contacts are invoked thousands of times a step.
 //
 // A listener that may stop listening before the signal's owner is gone is connected with Connect
 // and stays on for as long as the returned Connection is held. Add is for wiring made while the
@@ -33,42 +39,128 @@ class Signal {
   void Add(Handler handler) { list_->Add(std::move(handler)); }
 
   void Clear() { list_->Clear(); }
-  bool empty() const { return list_->entries.empty(); }
-  std::size_t size() const { return list_->entries.size(); }
+  bool empty() const { return list_->live == 0; }
+  std::size_t size() const { return list_->live; }
 
   void Invoke(Args... args) const {
-    const std::vector<Entry> snapshot = list_->entries;
-    for (const Entry& entry : snapshot) entry.handler(args...);
+    // Held to the end: a handler may destroy the signal's owner, and the signal with it.
+    const std::shared_ptr<List> list = list_;
+    list->Invoke(args...);
   }
 
  private:
+  static constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
+
+  // Called by the invocations numbered from `since` up to, not including, `until`.
   struct Entry {
-    ListenerId id;
+    ListenerId id = 0;
     Handler handler;
+    std::uint64_t since = 0;
+    std::uint64_t until = kForever;
+    bool on() const { return until == kForever; }
   };
+
   // Held by the signal alone; connections only watch it, so one that outlives the signal finds it
   // gone instead of reaching into freed memory.
   struct List final : Connection::Source {
-    std::vector<Entry> entries;
+    // Boxed, so that a running handler stays where it is while listeners are added; taken off
+    // only when no invocation runs, so that the running ones can walk by index.
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> spare;  // boxes of listeners gone, for the next ones
+    std::size_t live = 0;
     ListenerId lastId = 0;
+    std::uint64_t begun = 0;  // invocations begun so far
+    int running = 0;          // invocations under way
+    bool collecting = false;
+    bool offPending = false;  // entries taken off but still in the list
 
     ListenerId Add(Handler handler) {
-      const ListenerId id = ++lastId;
-      entries.push_back({id, std::move(handler)});
-      return id;
+      std::unique_ptr<Entry> entry;
+      if (spare.empty()) {
+        entry = std::make_unique<Entry>();
+      } else {
+        entry = std::move(spare.back());
+        spare.pop_back();
+      }
+      entry->id = ++lastId;
+      entry->handler = std::move(handler);
+      entry->since = begun + 1;
+      entry->until = kForever;
+      entries.push_back(std::move(entry));
+      ++live;
+      return lastId;
     }
-    // Handlers are destroyed only once the list is whole again, since one may hold a connection
-    // to this very list.
+
+    void Invoke(Args... args) {
+      struct Scope {
+        List& list;
+        explicit Scope(List& owner) : list(owner) { ++list.running; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope() {
+          if (--list.running == 0) list.Collect();
+        }
+      } scope(*this);
+      const std::uint64_t number = ++begun;
+      const std::size_t count = entries.size();  // those added from here on are not called
+      for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *entries[i];
+        if (entry.since <= number && number < entry.until) entry.handler(args...);
+      }
+    }
+
+    void TakeOff(Entry& entry) {
+      entry.until = begun + 1;
+      --live;
+      offPending = true;
+    }
     void Disconnect(ListenerId id) override {
-      auto it =
-          std::find_if(entries.begin(), entries.end(), [id](const Entry& entry) { return entry.id == id; });
-      if (it == entries.end()) return;
-      const Handler dropped = std::move(it->handler);
-      entries.erase(it);
+      for (const std::unique_ptr<Entry>& entry : entries) {
+        if (entry->id != id || !entry->on()) continue;
+        TakeOff(*entry);
+        break;
+      }
+      Collect();
     }
-    void Clear() { const std::vector<Entry> dropped = std::exchange(entries, {}); }
+    void Clear() {
+      for (const std::unique_ptr<Entry>& entry : entries) {
+        if (entry->on()) TakeOff(*entry);
+      }
+      Collect();
+    }
     bool Holds(ListenerId id) const override {
-      return std::any_of(entries.begin(), entries.end(), [id](const Entry& entry) { return entry.id == id; });
+      return std::any_of(entries.begin(), entries.end(), [id](const std::unique_ptr<Entry>& entry) {
+        return entry->id == id && entry->on();
+      });
+    }
+
+    // Destroys the handlers taken off once no invocation runs. A handler's destructor may re-enter
+    // the list (one may hold a connection to it): it finds the list whole, with the entries taken
+    // off still in it but no longer on, and what it takes off is collected in the next round.
+    void Collect() {
+      if (running > 0 || collecting) return;
+      collecting = true;
+      while (offPending) {
+        offPending = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+          Entry& entry = *entries[i];
+          if (entry.on() || !entry.handler) continue;
+          const Handler dropped = std::exchange(entry.handler, Handler{});
+        }
+      }
+      // Every handler taken off is gone now; the boxes move to the spares in one pass.
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->on()) {
+          if (kept != i) std::swap(entries[kept], entries[i]);
+          ++kept;
+        }
+      }
+      while (entries.size() > kept) {
+        spare.push_back(std::move(entries.back()));
+        entries.pop_back();
+      }
+      collecting = false;
     }
   };
   std::shared_ptr<List> list_ = std::make_shared<List>();

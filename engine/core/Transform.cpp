@@ -32,7 +32,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 position) {
   const Transform* up = parent();
   localPosition_ = up != nullptr ? up->InverseTransformPoint(position) : position;
-  ++changes_;
+  Changed();
 }
 
 float Transform::rotation() const {
@@ -43,7 +43,7 @@ float Transform::rotation() const {
 void Transform::SetRotation(float degrees) {
   const Transform* up = parent();
   localRotation_ = up != nullptr ? degrees - up->rotation() : degrees;
-  ++changes_;
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -56,7 +56,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const float worldRotation = rotation();
   const Vec3 worldScale = lossyScale();
   owner_.Reparent(parent != nullptr ? &parent->gameObject() : nullptr);
-  ++changes_;
+  Changed();
   if (!worldPositionStays) return;
   SetPosition(worldPosition);
   SetRotation(worldRotation);

@@ -19,6 +19,10 @@ void Collider2D::OnDisable() {
   if (physics_ != nullptr) physics_->Unregister(*this);
 }
 
+void Collider2D::Changed() {
+  if (physics_ != nullptr) physics_->ColliderChanged(*this);
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   return physics_ != nullptr ? physics_->AttachedRigidbody(*this) : nullptr;
 }

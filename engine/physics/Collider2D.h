@@ -26,12 +26,15 @@ class Collider2D : public Component {
   ~Collider2D() override;
 
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  void SetIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Changed();
+  }
   // Centre of the shape in the object's local space (scaled with the object).
   Vec2 offset() const { return offset_; }
   void SetOffset(Vec2 offset) {
     offset_ = offset;
-    shapeChanged_ = true;
+    MarkShapeChanged();
   }
 
   // The registered Rigidbody2D this collider rides on, if any.
@@ -53,11 +56,16 @@ class Collider2D : public Component {
     Vec2 size{};          // boxes: full width and height
   };
 
-  void MarkShapeChanged() { shapeChanged_ = true; }
+  void MarkShapeChanged() {
+    shapeChanged_ = true;
+    Changed();
+  }
 
  private:
   friend class PhysicsWorld;
   virtual LocalShape localShape() const = 0;
+  // Tells the physics world the collider is registered with, if any.
+  void Changed();
 
   bool isTrigger_ = false;
   Vec2 offset_{};

@@ -65,6 +65,20 @@ std::vector<Collider2D*> PhysicsWorld::Impl::PointHits(b2Vec2 point, LayerMask m
   return InEnableOrder(found, maxResults);
 }
 
+Collider2D* PhysicsWorld::Impl::FirstPointHit(b2Vec2 point, LayerMask mask, bool includeTriggers,
+                                              const GameObject* skip) {
+  Found first{0, nullptr};
+  b2AABB box;
+  box.lowerBound = point - b2Vec2(b2_epsilon, b2_epsilon);
+  box.upperBound = point + b2Vec2(b2_epsilon, b2_epsilon);
+  ForEachCandidate(box, mask, includeTriggers, [&](std::uint32_t slot) {
+    const ColliderRecord& record = colliders[slot];
+    if (record.object == skip || (first.collider != nullptr && record.serial > first.serial)) return;
+    if (record.shape.Contains(PoseOf(record), point)) first = {record.serial, record.collider};
+  });
+  return first.collider;
+}
+
 std::vector<Collider2D*> PhysicsWorld::Impl::ShapeHits(const PhysicsShape& shape, const b2Transform& xf,
                                                        LayerMask mask, bool includeTriggers, int maxResults,
                                                        const GameObject* skip) {
@@ -80,8 +94,7 @@ std::vector<Collider2D*> PhysicsWorld::Impl::ShapeHits(const PhysicsShape& shape
 
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
   impl_->Sync(mask);
-  const auto hits = impl_->PointHits(b2Vec2(point.x, point.y), mask, queriesHitTriggers_, 1);
-  return hits.empty() ? nullptr : hits.front();
+  return impl_->FirstPointHit(b2Vec2(point.x, point.y), mask, queriesHitTriggers_, nullptr);
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, LayerMask mask) {
@@ -89,8 +102,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, LayerMask mas
   return impl_->PointHits(b2Vec2(point.x, point.y), mask, queriesHitTriggers_, kNoLimit);
 }
 
-std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
-                                                  LayerMask mask) {
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                                                  const GameObject* ignore) {
   Impl& impl = *impl_;
   impl.Sync(mask);
   const b2Vec2 start(origin.x, origin.y);
@@ -98,8 +111,8 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
   const Vec2 unit = length > 0.0f ? direction * (1.0f / length) : Vec2{};
 
   // Box2D's ray casts skip shapes the ray starts in; those are hit at once.
-  const auto inside = impl.PointHits(start, mask, queriesHitTriggers_, 1);
-  if (!inside.empty()) return RaycastHit2D{inside.front(), origin, unit * -1.0f, 0.0f, 0.0f};
+  if (Collider2D* inside = impl.FirstPointHit(start, mask, queriesHitTriggers_, ignore))
+    return RaycastHit2D{inside, origin, unit * -1.0f, 0.0f, 0.0f};
 
   const float reach = std::min(distance, kMaxRayLength);
   if (length == 0.0f || !(reach > 0.0f)) return std::nullopt;
@@ -125,18 +138,20 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
   struct Solids final : b2RayCastCallback {
     Impl* impl;
     LayerMask mask;
+    const GameObject* ignore;
     Best* best;
     float ReportFixture(b2Fixture* fixture, const b2Vec2& /*point*/, const b2Vec2& normal,
                         float fraction) override {
       const ColliderRecord& record =
           impl->colliders[static_cast<std::uint32_t>(fixture->GetUserData().pointer)];
-      if (!mask.Contains(record.layer)) return -1.0f;
+      if (!mask.Contains(record.layer) || record.object == ignore) return -1.0f;
       best->Offer(fraction, record, normal);
       return best->fraction;
     }
   } solids;
   solids.impl = &impl;
   solids.mask = mask;
+  solids.ignore = ignore;
   solids.best = &best;
   impl.world.RayCast(&solids, start, end);
 
@@ -149,7 +164,7 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
       for (std::uint32_t slot : impl.triggers[layer]) {
         const ColliderRecord& record = impl.colliders[slot];
         input.maxFraction = best.fraction;
-        if (!SegmentMeetsBox(start, end, best.fraction, record.bounds)) continue;
+        if (record.object == ignore || !SegmentMeetsBox(start, end, best.fraction, record.bounds)) continue;
         b2RayCastOutput output;
         if (record.shape.get()->RayCast(&output, input, impl.PoseOf(record), 0)) {
           best.Offer(output.fraction, record, output.normal);

@@ -33,7 +33,7 @@ TriggerPair MakePair(const ColliderRecord& a, std::uint32_t slotA, const Collide
 
 }  // namespace
 
-bool TransformChanged(const Transform& transform, TransformStamps& stamps) {
+bool ChainChanged(const Transform& transform, TransformStamps& stamps) {
   bool changed = false;
   std::size_t depth = 0;
   for (const Transform* link = &transform; link != nullptr; link = link->parent(), ++depth) {
@@ -97,9 +97,18 @@ std::uint32_t PhysicsWorld::Impl::AllocateCollider() {
   return static_cast<std::uint32_t>(colliders.size() - 1);
 }
 
+// Freed records keep the memory of their lists for the slot's next user: pooled objects come and
+// go all through a battle.
 void PhysicsWorld::Impl::FreeCollider(std::uint32_t slot) {
   --liveColliders;
-  colliders[slot] = ColliderRecord{};
+  ColliderRecord& record = colliders[slot];
+  std::vector<Component*> receivers = std::move(record.receivers);
+  std::vector<std::weak_ptr<const void>> tokens = std::move(record.componentTokens);
+  receivers.clear();
+  tokens.clear();
+  record = ColliderRecord{};
+  record.receivers = std::move(receivers);
+  record.componentTokens = std::move(tokens);
   freeColliders.push_back(slot);
 }
 
@@ -116,7 +125,16 @@ std::uint32_t PhysicsWorld::Impl::AllocateBody() {
 
 void PhysicsWorld::Impl::FreeBody(std::uint32_t slot) {
   --liveBodies;
-  bodies[slot] = BodyRecord{};
+  Unwatch(slot);
+  UnfileBody(slot);
+  BodyRecord& body = bodies[slot];
+  std::vector<std::uint32_t> attached = std::move(body.colliders);
+  TransformStamps stamps = std::move(body.poseStamps);
+  attached.clear();
+  stamps.clear();
+  body = BodyRecord{};
+  body.colliders = std::move(attached);
+  body.poseStamps = std::move(stamps);
   freeBodies.push_back(slot);
 }
 
@@ -131,12 +149,14 @@ void PhysicsWorld::Impl::AttachOwnBody(std::uint32_t collider) {
   body.angle = body.rotation * kDegreesToRadians;
   body.xf.Set(b2Vec2(body.position.x, body.position.y), body.angle);
   colliders[collider].body = slot;
+  Watch(slot);
+  MarkDirty(slot);
 }
 
 void PhysicsWorld::Impl::AttachTo(std::uint32_t collider, std::uint32_t body) {
   colliders[collider].body = body;
   bodies[body].colliders.push_back(collider);
-  bodies[body].massDirty = true;
+  NeedMass(bodies[body]);
 }
 
 void PhysicsWorld::Impl::Detach(std::uint32_t collider) {
@@ -148,7 +168,7 @@ void PhysicsWorld::Impl::Detach(std::uint32_t collider) {
     FreeBody(slot);
   } else {
     std::erase(body.colliders, collider);
-    body.massDirty = true;
+    NeedMass(body);
   }
   colliders[collider].body = kNoSlot;
 }
@@ -215,7 +235,8 @@ void PhysicsWorld::Impl::Build(std::uint32_t slot) {
     definition.userData.pointer = slot;
     record.fixture = body.body->CreateFixture(&definition);
   }
-  if (body.rigidbody != nullptr) body.massDirty = true;
+  if (body.rigidbody != nullptr) NeedMass(body);
+  UpdateReceivers(record);
   record.built = true;
 }
 
@@ -225,7 +246,7 @@ void PhysicsWorld::Impl::TearDown(std::uint32_t slot) {
     BodyRecord& body = bodies[record.body];
     body.body->DestroyFixture(record.fixture);
     record.fixture = nullptr;
-    if (body.rigidbody != nullptr) body.massDirty = true;
+    if (body.rigidbody != nullptr) NeedMass(body);
   }
   if (record.listIndex != kNoSlot) RemoveFromTriggers(slot);
   record.built = false;
@@ -271,7 +292,7 @@ void PhysicsWorld::Impl::UpdateShape(std::uint32_t slot, Vec3 scale) {
   // Moving the body onto itself refreshes its broad-phase bounds and contacts.
   body.body->SetTransform(body.body->GetPosition(), body.body->GetAngle());
   body.body->SetAwake(true);
-  if (body.rigidbody != nullptr) body.massDirty = true;
+  if (body.rigidbody != nullptr) NeedMass(body);
 }
 
 void PhysicsWorld::Impl::UpdateLayer(std::uint32_t slot, int layer) {
@@ -309,7 +330,7 @@ void PhysicsWorld::Impl::EnsureBody(BodyRecord& body) {
   if (body.rigidbody != nullptr) {
     body.rigidbody->body_ = body.body;
     body.rigidbody->settingsChanged_ = false;
-    body.massDirty = true;
+    NeedMass(body);
   }
 }
 
@@ -331,7 +352,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& body) {
   if (body.body == nullptr) return;  // applied when the body is made
   if (body.body->GetType() != ToB2(rigidbody.type_)) body.body->SetType(ToB2(rigidbody.type_));
   body.body->SetFixedRotation(rigidbody.freezeRotation_);
-  body.massDirty = true;
+  NeedMass(body);
 }
 
 // The mass is the rigidbody's; its centre and the rotational inertia follow the solid colliders'
@@ -398,48 +419,159 @@ void PhysicsWorld::Impl::MoveTriggers(BodyRecord& body) {
   }
 }
 
-// A query only needs the layers it looks at: a body's colliders are all on its object, so one
-// layer tells whether the body matters. New colliders and layer changes are taken in any case;
-// body settings, masses and contact filters wait for a full sync.
+// Changes come in through the watched transforms and the colliders' and bodies' own notices, so a
+// sync looks only at what changed since the last one, and at the chains of child objects on the
+// layers asked for (for a step, all of them).
 void PhysicsWorld::Impl::Sync(LayerMask mask) {
-  const bool full = mask == kAllLayers;
-  if (full && filtersDirty) {
+  if (filtersDirty) {
     filtersDirty = false;
     for (ColliderRecord& record : colliders) {
       if (record.fixture != nullptr) record.fixture->SetFilterData(FilterFor(record.layer));
     }
   }
-  for (BodyRecord& body : bodies) {
-    if (body.object == nullptr) continue;
-    if (full && body.rigidbody != nullptr) {
-      if (body.rigidbody->settingsChanged_) ApplySettings(body);
-      if (body.rigidbody->type_ == RigidbodyType2D::Dynamic) EnsureBody(body);
-    }
-    if (!full && !mask.Contains(PhysicsLayer(body.object->layer()))) continue;
-    const Transform& transform = body.object->transform();
-    if (!TransformChanged(transform, body.poseStamps)) continue;
-    const Vec3 position = transform.position();
-    const float rotation = transform.rotation();
-    if (position != body.position || rotation != body.rotation) SetPose(body, position, rotation);
+  for (const std::uint32_t slot : dirtyBodies) {
+    BodyRecord& body = bodies[slot];
+    if (!body.dirty) continue;  // freed since, or listed twice
+    body.dirty = false;
+    SyncBody(slot);
   }
-  for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
+  dirtyBodies.clear();
+  for (const std::uint32_t slot : dirtyColliders) {
     ColliderRecord& record = colliders[slot];
-    if (record.collider == nullptr) continue;
-    if (!record.built || record.collider->isTrigger_ != record.trigger) {
-      Build(slot);
-      continue;
+    if (!record.dirty) continue;
+    record.dirty = false;
+    SyncCollider(slot);
+  }
+  dirtyColliders.clear();
+  for (int layer = 0; layer < kPhysicsLayers; ++layer) {
+    if (!mask.Contains(layer)) continue;
+    for (const std::uint32_t slot : childBodies[layer]) {
+      BodyRecord& body = bodies[slot];
+      if (ChainChanged(body.object->transform(), body.poseStamps)) FollowTransform(body);
     }
+  }
+  for (const std::uint32_t slot : massPending) {
+    if (bodies[slot].massDirty) ApplyMass(bodies[slot]);
+  }
+  massPending.clear();
+}
+
+void PhysicsWorld::Impl::SyncBody(std::uint32_t slot) {
+  BodyRecord& body = bodies[slot];
+  if (Rigidbody2D* rigidbody = body.rigidbody) {
+    if (rigidbody->settingsChanged_) ApplySettings(body);
+    if (rigidbody->type_ == RigidbodyType2D::Dynamic) EnsureBody(body);
+  }
+  FileBody(slot);
+  if (body.childIndex != kNoSlot) ChainChanged(body.object->transform(), body.poseStamps);
+  FollowTransform(body);
+}
+
+// The pose, and the layer and scale of the body's colliders, from the object as it is now.
+// Colliders not built yet are built from their own list.
+void PhysicsWorld::Impl::FollowTransform(BodyRecord& body) {
+  const Transform& transform = body.object->transform();
+  const Vec3 position = transform.position();
+  const float rotation = transform.rotation();
+  if (position != body.position || rotation != body.rotation) SetPose(body, position, rotation);
+  const Vec3 scale = transform.lossyScale();
+  for (const std::uint32_t slot : body.colliders) {
+    ColliderRecord& record = colliders[slot];
+    if (!record.built) continue;
     if (record.object->layer() != record.rawLayer) UpdateLayer(slot, LayerOf(record));
-    if (!full && !mask.Contains(record.layer)) continue;
-    const bool moved = TransformChanged(record.object->transform(), record.scaleStamps);
-    if (!moved && !record.collider->shapeChanged_) continue;
-    const Vec3 scale = record.object->transform().lossyScale();
-    if (record.collider->shapeChanged_ || scale != record.scale) UpdateShape(slot, scale);
+    if (scale != record.scale) UpdateShape(slot, scale);
   }
-  if (!full) return;
-  for (BodyRecord& body : bodies) {
-    if (body.massDirty) ApplyMass(body);
+}
+
+void PhysicsWorld::Impl::SyncCollider(std::uint32_t slot) {
+  ColliderRecord& record = colliders[slot];
+  if (record.collider == nullptr) return;
+  if (!record.built || record.collider->isTrigger_ != record.trigger) {
+    Build(slot);
+    return;
   }
+  if (record.object->layer() != record.rawLayer) UpdateLayer(slot, LayerOf(record));
+  const Vec3 scale = record.object->transform().lossyScale();
+  if (record.collider->shapeChanged_ || scale != record.scale) UpdateShape(slot, scale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Watching
+
+void PhysicsWorld::Impl::TransformChanged(std::uint32_t firstBody) {
+  for (std::uint32_t slot = firstBody; slot != kNoSlot; slot = bodies[slot].nextOnObject) MarkDirty(slot);
+}
+
+void PhysicsWorld::Impl::Watch(std::uint32_t slot) {
+  BodyRecord& body = bodies[slot];
+  Transform& transform = body.object->transform();
+  body.nextOnObject = transform.watcher() == this ? transform.watchTag() : kNoSlot;
+  transform.SetWatcher(this, slot);
+}
+
+void PhysicsWorld::Impl::Unwatch(std::uint32_t slot) {
+  BodyRecord& body = bodies[slot];
+  if (body.object == nullptr) return;
+  Transform& transform = body.object->transform();
+  if (transform.watcher() != this) return;
+  const std::uint32_t first = transform.watchTag();
+  if (first == slot) {
+    if (body.nextOnObject == kNoSlot) {
+      transform.SetWatcher(nullptr);
+    } else {
+      transform.SetWatcher(this, body.nextOnObject);
+    }
+    return;
+  }
+  for (std::uint32_t before = first; before != kNoSlot; before = bodies[before].nextOnObject) {
+    if (bodies[before].nextOnObject != slot) continue;
+    bodies[before].nextOnObject = body.nextOnObject;
+    return;
+  }
+}
+
+void PhysicsWorld::Impl::MarkDirty(std::uint32_t slot) {
+  BodyRecord& body = bodies[slot];
+  if (body.dirty) return;
+  body.dirty = true;
+  dirtyBodies.push_back(slot);
+}
+
+void PhysicsWorld::Impl::MarkColliderDirty(std::uint32_t slot) {
+  ColliderRecord& record = colliders[slot];
+  if (record.dirty) return;
+  record.dirty = true;
+  dirtyColliders.push_back(slot);
+}
+
+void PhysicsWorld::Impl::NeedMass(BodyRecord& body) {
+  if (body.massDirty) return;
+  body.massDirty = true;
+  massPending.push_back(SlotOf(body));
+}
+
+void PhysicsWorld::Impl::FileBody(std::uint32_t slot) {
+  BodyRecord& body = bodies[slot];
+  const bool child = body.object->parent() != nullptr;
+  const int layer = PhysicsLayer(body.object->layer());
+  if (body.childIndex != kNoSlot && (!child || layer != body.childLayer)) UnfileBody(slot);
+  if (!child || body.childIndex != kNoSlot) return;
+  std::vector<std::uint32_t>& list = childBodies[layer];
+  body.childLayer = layer;
+  body.childIndex = static_cast<std::uint32_t>(list.size());
+  body.poseStamps.clear();
+  list.push_back(slot);
+}
+
+void PhysicsWorld::Impl::UnfileBody(std::uint32_t slot) {
+  BodyRecord& body = bodies[slot];
+  if (body.childIndex == kNoSlot) return;
+  std::vector<std::uint32_t>& list = childBodies[body.childLayer];
+  const std::uint32_t moved = list.back();
+  list[body.childIndex] = moved;
+  bodies[moved].childIndex = body.childIndex;
+  list.pop_back();
+  body.childIndex = kNoSlot;
 }
 
 void PhysicsWorld::Impl::WriteBack(float seconds) {
@@ -467,8 +599,12 @@ void PhysicsWorld::Impl::WriteBack(float seconds) {
     body.xf.p = position;
     body.xf.q = turn;
     Transform& transform = body.object->transform();
+    // The body's own pose written to its transform is no change for the next sync to follow.
+    // Nothing is listed at this point: the step began with a sync, and no code ran since.
+    body.dirty = true;
     if (moved) transform.SetPosition({position.x, position.y, body.position.z});
     if (turned) transform.SetRotation(angle * kRadiansToDegrees);
+    body.dirty = false;
     body.position = transform.position();
     body.rotation = transform.rotation();
     MoveTriggers(body);
@@ -477,13 +613,12 @@ void PhysicsWorld::Impl::WriteBack(float seconds) {
 
 // Colliders without a rigidbody under a moving parent follow it before triggers are found.
 void PhysicsWorld::Impl::SyncChildStatics() {
-  for (BodyRecord& body : bodies) {
-    if (body.object == nullptr || body.rigidbody != nullptr || body.object->parent() == nullptr) continue;
-    const Transform& transform = body.object->transform();
-    if (!TransformChanged(transform, body.poseStamps)) continue;
-    const Vec3 position = transform.position();
-    const float rotation = transform.rotation();
-    if (position != body.position || rotation != body.rotation) SetPose(body, position, rotation);
+  for (const std::vector<std::uint32_t>& list : childBodies) {
+    for (const std::uint32_t slot : list) {
+      BodyRecord& body = bodies[slot];
+      if (body.rigidbody == nullptr && ChainChanged(body.object->transform(), body.poseStamps))
+        FollowTransform(body);
+    }
   }
 }
 
@@ -596,6 +731,11 @@ bool PhysicsWorld::Impl::Valid(std::uint32_t slot, std::uint64_t serial) const {
 void PhysicsWorld::Impl::RefreshReceivers(ColliderRecord& record) {
   if (record.receiversChecked == stepCount) return;
   record.receiversChecked = stepCount;
+  UpdateReceivers(record);
+}
+
+// Also when the collider is built, so that its first contact in a step has nothing to gather.
+void PhysicsWorld::Impl::UpdateReceivers(ColliderRecord& record) {
   bool current = record.componentTokens.size() == record.object->componentCount();
   for (std::size_t i = 0; current && i < record.componentTokens.size(); ++i) {
     current = !record.componentTokens[i].expired();
@@ -656,6 +796,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (record.collider != nullptr) record.collider->physics_ = nullptr;
   }
   for (BodyRecord& body : impl_->bodies) {
+    if (body.object != nullptr && body.object->transform().watcher() == impl_.get())
+      body.object->transform().SetWatcher(nullptr);
     if (body.rigidbody == nullptr) continue;
     body.rigidbody->physics_ = nullptr;
     body.rigidbody->body_ = nullptr;
@@ -734,6 +876,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
   record.serial = impl.nextSerial++;
   collider.physics_ = this;
   collider.slot_ = slot;
+  impl.MarkColliderDirty(slot);
   for (Rigidbody2D* rigidbody : record.object->GetComponents<Rigidbody2D>()) {
     if (rigidbody->physics_ == this) {
       impl.AttachTo(slot, rigidbody->slot_);
@@ -764,6 +907,8 @@ void PhysicsWorld::Register(Rigidbody2D& rigidbody) {
   rigidbody.physics_ = this;
   rigidbody.slot_ = slot;
   rigidbody.settingsChanged_ = false;
+  impl.Watch(slot);
+  impl.MarkDirty(slot);
   // Colliders of the object that sat on their own static bodies move onto this one.
   for (Collider2D* collider : body.object->GetComponents<Collider2D>()) {
     if (collider->physics_ != this) continue;
@@ -771,6 +916,7 @@ void PhysicsWorld::Register(Rigidbody2D& rigidbody) {
     if (impl.bodies[impl.colliders[colliderSlot].body].rigidbody != nullptr) continue;
     impl.Detach(colliderSlot);
     impl.AttachTo(colliderSlot, slot);
+    impl.MarkColliderDirty(colliderSlot);
   }
 }
 
@@ -781,6 +927,7 @@ void PhysicsWorld::Unregister(Rigidbody2D& rigidbody) {
   for (std::uint32_t colliderSlot : attached) {
     impl.TearDown(colliderSlot);
     impl.AttachOwnBody(colliderSlot);
+    impl.MarkColliderDirty(colliderSlot);
   }
   impl.DestroyBody(impl.bodies[slot]);
   impl.FreeBody(slot);
@@ -798,7 +945,15 @@ bool PhysicsWorld::ColliderContains(const Collider2D& collider, Vec2 point) {
 }
 
 void PhysicsWorld::MassChanged(const Rigidbody2D& rigidbody) {
-  impl_->bodies[rigidbody.slot_].massDirty = true;
+  impl_->NeedMass(impl_->bodies[rigidbody.slot_]);
+}
+
+void PhysicsWorld::BodyChanged(const Rigidbody2D& rigidbody) {
+  impl_->MarkDirty(rigidbody.slot_);
+}
+
+void PhysicsWorld::ColliderChanged(const Collider2D& collider) {
+  impl_->MarkColliderDirty(collider.slot_);
 }
 
 Vec2 PhysicsWorld::BodyPosition(const Rigidbody2D& rigidbody) const {

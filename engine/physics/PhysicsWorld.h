@@ -13,6 +13,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 class Rigidbody2D;
 
 struct RaycastHit2D {
@@ -47,7 +48,11 @@ struct RaycastHit2D {
 //
 // Queries bring the physics up to date with the transforms first, include triggers unless told
 // otherwise, and list several results in the order the colliders were enabled (the earliest
-// first), which is also the choice when a single result is asked for.
+// first), which is also the choice when a single result is asked for. Bringing it up to date
+// costs what changed since the last query or step: the physics watches the transforms of the
+// objects it simulates (see TransformWatcher), and the colliders and bodies report their own
+// changes; only the colliders of child objects on the layers asked for have their chains of
+// parents compared.
 class PhysicsWorld final : public Subsystem {
  public:
   static constexpr LayerMask kAllLayers{0xFFFFFFFFu};
@@ -77,11 +82,12 @@ class PhysicsWorld final : public Subsystem {
   // The collider containing `point` (edges count).
   Collider2D* OverlapPoint(Vec2 point, LayerMask mask = kAllLayers);
   std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask = kAllLayers);
-  // The nearest hit within `distance` along `direction` (any length). A ray that starts inside a
-  // collider hits it at distance 0; with a zero direction or distance the ray is that point probe.
+  // The nearest hit within `distance` along `direction` (any length), leaving out the colliders
+  // of `ignore` (a drone's own body, say). A ray that starts inside a collider hits it at distance
+  // 0; with a zero direction or distance the ray is that point probe.
   std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction,
                                       float distance = std::numeric_limits<float>::infinity(),
-                                      LayerMask mask = kAllLayers);
+                                      LayerMask mask = kAllLayers, const GameObject* ignore = nullptr);
   // Colliders overlapping a box of `size` centred on `center`, turned by `angle` degrees.
   std::vector<Collider2D*> OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mask = kAllLayers,
                                       int maxResults = kNoLimit);
@@ -109,6 +115,9 @@ class PhysicsWorld final : public Subsystem {
   Rigidbody2D* AttachedRigidbody(const Collider2D& collider) const;
   bool ColliderContains(const Collider2D& collider, Vec2 point);
   void MassChanged(const Rigidbody2D& body);
+  // Body settings (type, rotation freeze) and collider shapes changed by code.
+  void BodyChanged(const Rigidbody2D& body);
+  void ColliderChanged(const Collider2D& collider);
   Vec2 BodyPosition(const Rigidbody2D& body) const;
   float BodyRotation(const Rigidbody2D& body) const;
 

@@ -74,7 +74,7 @@ using TransformStamps = std::vector<TransformStamp>;
 
 // Whether `transform` or one of its parents changed, or the chain of parents is another, since
 // `stamps` were taken; takes them anew. Stamps never taken count as a change.
-bool TransformChanged(const Transform& transform, TransformStamps& stamps);
+bool ChainChanged(const Transform& transform, TransformStamps& stamps);
 
 struct ColliderRecord {
   Collider2D* collider = nullptr;  // null: a free slot
@@ -86,7 +86,7 @@ struct ColliderRecord {
   int layer = 0;     // the layer physics uses
   int rawLayer = 0;  // the object's layer when it was last read
   Vec3 scale{1.0f, 1.0f, 1.0f};
-  TransformStamps scaleStamps;  // the chain when the scale was last checked
+  bool dirty = false;  // listed to be looked at by the next sync
   PhysicsShape shape;
   b2Fixture* fixture = nullptr;       // solid colliders live in Box2D
   std::uint32_t listIndex = kNoSlot;  // triggers: place in their layer's trigger list
@@ -100,6 +100,11 @@ struct ColliderRecord {
 
 // A rigidbody, or the own static body of a collider without one. Kinematic bodies with trigger
 // colliders only have no Box2D body: they are moved here, which keeps them out of Box2D's solver.
+//
+// The physics watches the transform of every body's object: a change by code lists the body to be
+// looked at by the next sync, so that a sync costs what changed since the last one. A change up
+// the chain of parents tells no watcher, so the bodies of child objects are also kept in lists by
+// layer and their chains compared at each sync of their layer.
 struct BodyRecord {
   Rigidbody2D* rigidbody = nullptr;  // null: a static body owned by its one collider
   GameObject* object = nullptr;      // null: a free slot
@@ -109,8 +114,12 @@ struct BodyRecord {
   // The transform's values as last pushed to or written from the body.
   Vec3 position{};
   float rotation = 0.0f;
-  TransformStamps poseStamps;  // the chain when the pose was last checked
+  TransformStamps poseStamps;  // child objects: the chain when the pose was last checked
   std::vector<std::uint32_t> colliders;
+  std::uint32_t nextOnObject = kNoSlot;  // the object's next body: the watch tag names the first
+  std::uint32_t childIndex = kNoSlot;    // child objects: place in their layer's list
+  int childLayer = 0;
+  bool dirty = false;  // listed to be looked at by the next sync
   bool massDirty = false;
 };
 
@@ -134,7 +143,7 @@ struct TriggerPair {
   std::uint32_t slotB;
 };
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
   Impl();
 
   b2World world;
@@ -158,6 +167,25 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> previousPairs;
   std::size_t liveColliders = 0;
   std::size_t liveBodies = 0;
+  // What the next sync looks at (slots; entries whose record is no longer dirty are skipped).
+  std::vector<std::uint32_t> dirtyBodies;
+  std::vector<std::uint32_t> dirtyColliders;
+  std::vector<std::uint32_t> massPending;
+  std::array<std::vector<std::uint32_t>, kPhysicsLayers> childBodies;
+
+  // Watching.
+  void TransformChanged(std::uint32_t firstBody) override;
+  void Watch(std::uint32_t body);
+  void Unwatch(std::uint32_t body);
+  void MarkDirty(std::uint32_t body);
+  void MarkColliderDirty(std::uint32_t collider);
+  void NeedMass(BodyRecord& body);
+  std::uint32_t SlotOf(const BodyRecord& body) const {
+    return static_cast<std::uint32_t>(&body - bodies.data());
+  }
+  // Files a body under the child lists, or takes it out, as its object is now.
+  void FileBody(std::uint32_t body);
+  void UnfileBody(std::uint32_t body);
 
   // Slots.
   std::uint32_t AllocateCollider();
@@ -188,12 +216,18 @@ struct PhysicsWorld::Impl {
   void MoveTriggers(BodyRecord& body);
   void AddToTriggers(std::uint32_t collider);
   void RemoveFromTriggers(std::uint32_t collider);
+  // Brings the physics up to date with every change listed, and with the chains of the child
+  // objects on the layers of `mask`.
   void Sync(LayerMask mask);
+  void SyncBody(std::uint32_t body);
+  void SyncCollider(std::uint32_t collider);
+  void FollowTransform(BodyRecord& body);
   void WriteBack(float seconds);
   void SyncChildStatics();
   void FindTriggerPairs();
   void SweepStrip(std::size_t begin, std::size_t end, int strip, float across0, float stripWidth, int strips);
   void RefreshReceivers(ColliderRecord& record);
+  void UpdateReceivers(ColliderRecord& record);
   void DeliverTriggers();
   bool Valid(std::uint32_t slot, std::uint64_t serial) const;
   void Deliver(std::uint32_t self, std::uint64_t selfSerial, std::uint32_t other, std::uint64_t otherSerial,
@@ -204,6 +238,8 @@ struct PhysicsWorld::Impl {
   template <class Visit>
   void ForEachCandidate(const b2AABB& box, LayerMask mask, bool triggers, Visit visit);
   std::vector<Collider2D*> PointHits(b2Vec2 point, LayerMask mask, bool includeTriggers, int maxResults);
+  // The collider containing `point` that was enabled first, leaving out those of `skip`.
+  Collider2D* FirstPointHit(b2Vec2 point, LayerMask mask, bool includeTriggers, const GameObject* skip);
   std::vector<Collider2D*> ShapeHits(const PhysicsShape& shape, const b2Transform& xf, LayerMask mask,
                                      bool includeTriggers, int maxResults, const GameObject* skip);
 };

@@ -30,6 +30,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type_ == type) return;
   type_ = type;
   settingsChanged_ = true;
+  if (physics_ != nullptr) physics_->BodyChanged(*this);
 }
 
 Vec2 Rigidbody2D::velocity() const {
@@ -76,6 +77,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
   if (freezeRotation_ == freeze) return;
   freezeRotation_ = freeze;
   settingsChanged_ = true;
+  if (physics_ != nullptr) physics_->BodyChanged(*this);
 }
 
 Vec2 Rigidbody2D::position() const {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -53,6 +54,20 @@ UnlockerGroup ReadUnlocker(const JsonNode& node, const ShipLayout& ship,
   return group;
 }
 
+// Edges count as over the grid; the hull reaches a margin beyond them.
+engine::Vec2 ReadSpawnPoint(const JsonNode& node, const ShipLayout& ship) {
+  const std::vector<JsonNode> items = node.Items();
+  if (items.size() != 2) node.Fail(fmt::format("expected [x, y], found {} numbers", items.size()));
+  const engine::Vec2 point{items[0].AsFloat(), items[1].AsFloat()};
+  const float halfWidth = ship.cellSize * static_cast<float>(ship.columns) * 0.5f;
+  const float halfHeight = ship.cellSize * static_cast<float>(ship.rows) * 0.5f;
+  if (std::fabs(point.x) > halfWidth || std::fabs(point.y) > halfHeight) {
+    node.Fail(fmt::format("[{}, {}] lies beyond the grid, which reaches {} either side and {} up and down",
+                          point.x, point.y, halfWidth, halfHeight));
+  }
+  return point;
+}
+
 ShipLayout ReadShip(const JsonNode& node) {
   if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
   ShipLayout ship;
@@ -76,6 +91,7 @@ ShipLayout ReadShip(const JsonNode& node) {
     for (const JsonNode& item : node["unlockers"].Items())
       ship.unlockers.push_back(ReadUnlocker(item, ship, locked));
   }
+  ship.droneSpawnPoint = ReadSpawnPoint(node["droneSpawnPoint"], ship);
   return ship;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/core/DerivativeValue.h"
 
 namespace Kelvora::Content {
@@ -16,13 +17,16 @@ struct UnlockerGroup {
   float price = 0.0f;
 };
 
-// One mothership as authored: its grid, its hull and the locked parts of the grid.
+// One mothership as authored: its grid, its hull, the locked parts of the grid and where its
+// drones appear.
 struct ShipLayout {
   int rows = 0;
   int columns = 0;
   float cellSize = 1.0f;
   DerivativeValue MaxHP;
   std::vector<UnlockerGroup> unlockers;
+  // From the ship's centre, in world units; over the grid, so drones launch from their own hull.
+  engine::Vec2 droneSpawnPoint{};
 };
 
 struct ShipContent {
@@ -47,7 +51,8 @@ inline constexpr float kMaxUnlockPrice = 1e6f;
 
 // Reads content/ships.json. Faults (a missing or mistyped field, a grid without cells, a value
 // beyond its bound, an unlocker outside the grid, over more than kMaxCellsPerUnlocker cells or
-// over another unlocker's cells) throw engine::ContentError naming the file and the field.
+// over another unlocker's cells, a drone spawn point that is not [x, y] or lies beyond the grid)
+// throw engine::ContentError naming the file and the field.
 ShipContent LoadShipContent(const std::filesystem::path& file);
 
 }  // namespace Kelvora::Content

@@ -37,6 +37,7 @@ ShipLook CommonLook() {
   look.priceColour = Color::FromHex(0xFFB347);
   look.gridCellLayer = LayerNamed("GridCell");
   look.unlockLayer = LayerNamed("GridUnlock");
+  look.motherShipLayer = LayerNamed("Mothership");
   return look;
 }
 
@@ -90,6 +91,20 @@ void AddShieldLook(engine::GameObject& root, engine::Vec2 hullSize, float cellSi
   }
   health.shieldContainer = &container;
   health.shieldVisualizer = &visualizer;
+// Drones, carriers and module ranges meet the ship through this one trigger on the object that
+// holds its health, so a hit finds the ShipHealthHandler on the collider's own object.
+void AddHullCollider(engine::GameObject& root, engine::Vec2 hullSize, const ShipLook& look) {
+  root.SetLayer(look.motherShipLayer);
+  auto& hull = root.AddComponent<engine::BoxCollider2D>();
+  hull.SetSize(hullSize);
+  hull.SetIsTrigger(true);
+}
+
+void AddDroneSpawnPoint(engine::GameObject& root, const Content::ShipLayout& layout,
+                        Gameplay::SpaceShip& ship) {
+  engine::GameObject& point = root.CreateChild("Drone Spawn Point");
+  point.transform().SetLocalPosition({layout.droneSpawnPoint.x, layout.droneSpawnPoint.y, 0.0f});
+  ship.droneSpawnPoint = &point;
 }
 
 CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout& layout,
@@ -198,6 +213,8 @@ BuiltShip BuildShip(engine::GameObject& root, const Content::ShipLayout& layout,
   ship.SetModulesContainer(&root.CreateChild("Modules"));
   AddShieldLook(root, {gridSize.x + 2.0f * (margin + rim), gridSize.y + 2.0f * (margin + rim)}, cellSize,
                 look, *ship.HealthHandler());
+  AddHullCollider(root, {gridSize.x + 2.0f * margin, gridSize.y + 2.0f * margin}, look);
+  AddDroneSpawnPoint(root, layout, ship);
   built.ship = &ship;
 
   engine::GameObject& unlockers = root.CreateChild("Unlockers");

@@ -52,6 +52,8 @@ struct ShipLook {
   float unlockerInset = 0.1f;
   int gridCellLayer = 0;
   int unlockLayer = 0;
+  // The ship's own object, whose hull collider the weapons and drone sensors meet.
+  int motherShipLayer = 0;
 };
 
 // The player's grid in teal-blue tones, the opponent's in crimson; both on the authored layers
@@ -76,10 +78,13 @@ struct BuiltShip {
 // - "Hull", the plate under the grid, and "Grid", the cells: rows x columns copies of a template
 //   with a trigger BoxCollider2D of the cell's size on the grid-cell layer and a child "Visual"
 //   whose sprite is the cell's visual, tinted with the side's vacant colour;
-// - the SpaceShip (faction, MaxHP, health handler, "Modules" container);
+// - the SpaceShip (faction, MaxHP, health handler, "Modules" container) on `root`, which goes on
+//   the mothership layer with a trigger BoxCollider2D over the hull plate (grid and margin), the
+//   mark that carriers and drone sensors meet;
 // - "Shield", the handler's shieldContainer, and in it "Visualizer", its shieldVisualizer: the
 //   veil and the four sides of the edge, faded by a ShieldVisual. The handler shows them while
 //   a shield is up;
+// - "Drone Spawn Point", the ship's droneSpawnPoint, at the layout's offset from the centre;
 // - "Unlockers": one CellsUnlocker per unlocker group, on the unlock layer over the group's
 //   centre, with a trigger box inset from the group's edges, the dark panel sprite covering the
 //   cells and "Price", a world canvas whose text is the unlocker's costText. The price stays

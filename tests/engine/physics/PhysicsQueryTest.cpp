@@ -286,4 +286,174 @@ TEST(PhysicsQueries, StaticCollidersFollowChangesAnywhereUpTheirChain) {
   }
 }
 
+// What code changes between two queries is seen by the second, however the collider sits: on
+// its own static body or on a rigidbody, under a parent or not, beside another collider of its
+// object. "item" carries a trigger box and a solid circle around one centre, on the shape layer.
+TEST(PhysicsQueries, QueriesSeeWhateverChangedRightBeforeThem) {
+  struct Parts {
+    GameObject& frame;
+    GameObject& item;
+    Collider2D& box;
+    Collider2D& circle;
+  };
+  struct Case {
+    const char* name;
+    bool startsUnderFrame;
+    bool startsWithBody;
+    std::function<void(Parts&)> change;
+    LayerMask mask;
+    Vec2 inside;
+    Vec2 outside;
+    bool circleFound;  // else the box: the earlier one, or the one left
+  };
+  auto moveFrame = [](Parts& p) { p.frame.transform().SetPosition({0.0f, 5.0f, 0.0f}); };
+  auto moveItem = [](Parts& p) { p.item.transform().SetPosition({-3.0f, 0.0f, 0.0f}); };
+  const Case cases[] = {
+      {"put under a parent that then moves",
+       false,
+       false,
+       [&](Parts& p) {
+         p.item.transform().SetParent(&p.frame.transform());
+         moveFrame(p);
+       },
+       kShapes,
+       {3.0f, 5.0f},
+       {3.0f, 0.0f},
+       false},
+      {"taken from under its parent, which then moves",
+       true,
+       false,
+       [&](Parts& p) {
+         p.item.transform().SetParent(nullptr);
+         moveFrame(p);
+       },
+       kShapes,
+       {3.0f, 0.0f},
+       {3.0f, 5.0f},
+       false},
+      {"moved to another layer under a parent that then moves",
+       true,
+       false,
+       [&](Parts& p) {
+         p.item.SetLayer(kRecycleLayer);
+         moveFrame(p);
+       },
+       kRecycler,
+       {3.0f, 5.0f},
+       {3.0f, 0.0f},
+       false},
+      {"its first collider switched off, then moved",
+       false,
+       false,
+       [&](Parts& p) {
+         p.box.SetEnabled(false);
+         moveItem(p);
+       },
+       kShapes,
+       {-3.0f, 0.0f},
+       {3.0f, 0.0f},
+       true},
+      {"its second collider switched off, then moved",
+       false,
+       false,
+       [&](Parts& p) {
+         p.circle.SetEnabled(false);
+         moveItem(p);
+       },
+       kShapes,
+       {-3.0f, 0.0f},
+       {3.0f, 0.0f},
+       false},
+      {"given a rigidbody, then moved",
+       false,
+       false,
+       [&](Parts& p) {
+         PhysicsScene::Body(p.item, RigidbodyType2D::Kinematic);
+         moveItem(p);
+       },
+       kShapes,
+       {-3.0f, 0.0f},
+       {3.0f, 0.0f},
+       false},
+      {"its rigidbody switched off, then turned and moved",
+       false,
+       true,
+       [&](Parts& p) {
+         p.item.GetComponent<engine::Rigidbody2D>()->SetEnabled(false);
+         p.item.transform().SetRotation(45.0f);
+         moveItem(p);
+       },
+       kShapes,
+       {-3.0f, 0.65f},
+       {3.0f, 0.0f},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    GameObject& frame = scene.Object("frame", {0.0f, 0.0f});
+    GameObject& item = c.startsUnderFrame ? frame.CreateChild("item") : scene.Object("item", {0.0f, 0.0f});
+    item.SetLayer(kShapeLayer);
+    item.transform().SetPosition({3.0f, 0.0f, 0.0f});
+    Collider2D& box = item.AddComponent<engine::BoxCollider2D>();
+    box.SetIsTrigger(true);
+    auto& round = item.AddComponent<engine::CircleCollider2D>();
+    round.SetRadius(0.25f);
+    Collider2D& circle = round;
+    if (c.startsWithBody) PhysicsScene::Body(item, RigidbodyType2D::Kinematic);
+    scene.test.Step();
+    ASSERT_EQ(scene.physics.OverlapPoint({3.0f, 0.0f}, kShapes), &box);
+
+    Parts parts{frame, item, box, circle};
+    c.change(parts);
+    EXPECT_EQ(scene.physics.OverlapPoint(c.inside, c.mask), c.circleFound ? &circle : &box);
+    EXPECT_EQ(scene.physics.OverlapPoint(c.outside, c.mask), nullptr);
+  }
+}
+
+// A drone's avoidance ray may start inside its own body: told to leave that object out, it finds
+// what lies ahead. Only the object's own colliders are left out, not its children's.
+TEST(PhysicsQueries, RaycastLeavesOutTheObjectToIgnore) {
+  PhysicsScene scene;
+  GameObject& self = scene.Circle("self", {0.0f, 0.0f}, 0.5f, false);
+  PhysicsScene::Body(self, RigidbodyType2D::Dynamic);
+  auto& area = self.AddComponent<engine::CircleCollider2D>();
+  area.SetRadius(2.0f);
+  area.SetIsTrigger(true);
+  GameObject& muzzle = self.CreateChild("muzzle");
+  muzzle.transform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+  muzzle.AddComponent<engine::CircleCollider2D>().SetRadius(0.2f);
+  GameObject& ahead = scene.Circle("ahead", {3.0f, 0.0f}, 0.5f, false);
+  scene.Circle("behind", {-3.0f, 0.0f}, 0.5f, false);
+  scene.test.Step();
+
+  struct Row {
+    const char* name;
+    Vec2 direction;
+    const GameObject* ignore;
+    const char* expected;  // null: no hit
+    float distance;
+  };
+  const Row rows[] = {
+      {"without it, its own body at once", {1.0f, 0.0f}, nullptr, "self", 0.0f},
+      {"the drone ahead", {1.0f, 0.0f}, &self, "ahead", 2.5f},
+      {"the one behind", {-1.0f, 0.0f}, &self, "behind", 2.5f},
+      {"a child is no part of it", {0.0f, -1.0f}, &self, "muzzle", 0.8f},
+      {"another object left out instead", {1.0f, 0.0f}, &ahead, "self", 0.0f},
+      {"nothing that way", {0.0f, 1.0f}, &self, nullptr, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto hit = scene.physics.Raycast({0.0f, 0.0f}, row.direction, 5.0f,
+                                           engine::PhysicsWorld::kAllLayers, row.ignore);
+    if (row.expected == nullptr) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().name(), row.expected);
+    EXPECT_NEAR(hit->distance, row.distance, 1e-4f);
+  }
+}
+
 }  // namespace

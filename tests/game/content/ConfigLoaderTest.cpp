@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -93,8 +97,9 @@ TEST(ConfigLoader, FaultsNameTheFileAndTheField) {
   LoadRegistrySettings(engine::ContentRoot() / "config.json");
 }
 
-// The shipped matrix keeps the build layers, which only queries look into, out of trigger
-// contacts, while the probes of those layers still find their colliders.
+// The shipped matrix lets exactly the pairs meet that combat reacts to, and keeps the build
+// layers, which only queries look into, out of trigger contacts, while the probes of those layers
+// still find their colliders.
 TEST(ConfigLoader, LayerCollisionsLeaveQueriesAlone) {
   const auto settings = LoadRegistrySettings(engine::ContentRoot() / "config.json");
   kelvora_test::TestWorld test;
@@ -104,10 +109,20 @@ TEST(ConfigLoader, LayerCollisionsLeaveQueriesAlone) {
   const int shapeLayer = *engine::Layers::NameToLayer("Shape");
   const int drone = *engine::Layers::NameToLayer("Drone");
   const int projectile = *engine::Layers::NameToLayer("Projectile");
-  EXPECT_TRUE(physics.GetIgnoreLayerCollision(cellLayer, cellLayer));
-  EXPECT_TRUE(physics.GetIgnoreLayerCollision(shapeLayer, cellLayer));
-  EXPECT_FALSE(physics.GetIgnoreLayerCollision(drone, projectile));
-  EXPECT_FALSE(physics.GetIgnoreLayerCollision(0, 0));
+  const std::set<std::pair<std::string, std::string>> meeting{
+      {"Drone", "Drone"},           {"Drone", "Projectile"},      {"Drone", "DroneSensor"},
+      {"Drone", "ModuleRange"},     {"Mothership", "Projectile"}, {"Mothership", "DroneSensor"},
+      {"Mothership", "ModuleRange"}};
+  const std::vector<std::string> names = engine::Layers::Names();
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      const bool meets = meeting.contains({a, b}) || meeting.contains({b, a});
+      EXPECT_EQ(
+          physics.GetIgnoreLayerCollision(*engine::Layers::NameToLayer(a), *engine::Layers::NameToLayer(b)),
+          !meets)
+          << a << " and " << b;
+    }
+  }
 
   auto addTrigger = [&](const char* name, int layer, engine::Vec3 at) -> engine::GameObject& {
     engine::GameObject& object = test.CreateObject(name);

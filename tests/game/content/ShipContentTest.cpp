@@ -23,11 +23,18 @@ TEST(ShipContent, ShippedShipsHaveFullGridsAndAPlayerSideToUnlock) {
   // Nothing unlocks cells for the opponent, so its grid starts open.
   EXPECT_TRUE(ships.enemy.unlockers.empty());
   EXPECT_GE(ships.player.MaxHP.GetValueByLevel(1, true), 1.0f);
+  // Drones launch over their own hull's front rows, toward the other ship (the enemy's is above).
+  EXPECT_GT(ships.player.droneSpawnPoint.y, 0.0f);
+  EXPECT_LT(ships.enemy.droneSpawnPoint.y, 0.0f);
 }
 
 TEST(ShipContent, FaultsNameTheFileAndTheField) {
-  const std::string ship = R"("grid": {"rows": 2, "columns": 3, "cellSize": 1},
+  const std::string hull = R"("grid": {"rows": 2, "columns": 3, "cellSize": 1},
                               "MaxHP": {"BaseValue": 100, "CommonDiff": 0, "calcType": "Linear"})";
+  const std::string ship = hull + R"(, "droneSpawnPoint": [0, 0.5])";
+  const auto withSpawnPoint = [&](const std::string& point) {
+    return "{\"player\": {" + hull + ", \"droneSpawnPoint\": " + point + "}, \"enemy\": {" + ship + "}}";
+  };
   const auto withPlayer = [&](const std::string& player) {
     return "{\"player\": " + player + ", \"enemy\": {" + ship + "}}";
   };
@@ -80,6 +87,17 @@ TEST(ShipContent, FaultsNameTheFileAndTheField) {
        "/player/unlockers/0/rows", "must be at most 16"},
       {withUnlockers(R"({"row": 0, "column": 0, "rows": 1, "columns": 1, "price": 1e30})"),
        "/player/unlockers/0/price", "must be at most 1000000"},
+      // The 2 x 3 grid reaches 1.5 either side of the ship's centre and 1 up and down.
+      {withPlayer("{" + hull + "}"), "/player/droneSpawnPoint", "missing field"},
+      {withSpawnPoint("[1]"), "/player/droneSpawnPoint", "expected [x, y], found 1 numbers"},
+      {withSpawnPoint("{\"x\": 0, \"y\": 1}"), "/player/droneSpawnPoint", "expected an array"},
+      {withSpawnPoint("[0, \"up\"]"), "/player/droneSpawnPoint/1", "expected a number, found string"},
+      {withSpawnPoint("[0, 1e39]"), "/player/droneSpawnPoint/1", "number out of range"},
+      {withSpawnPoint("[1.6, 0]"), "/player/droneSpawnPoint",
+       "[1.6, 0] lies beyond the grid, which reaches 1.5 either side and 1 up and down"},
+      {withSpawnPoint("[0, -1.01]"), "/player/droneSpawnPoint", "[0, -1.01] lies beyond the grid"},
+      {"{\"player\": {" + ship + "}, \"enemy\": {" + hull + ", \"droneSpawnPoint\": [-1.5, 1.25]}}",
+       "/enemy/droneSpawnPoint", "[-1.5, 1.25] lies beyond the grid"},
   };
   kelvora_test::TempDir dir;
   const auto file = dir.path() / "ships.json";

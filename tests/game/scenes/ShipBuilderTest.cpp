@@ -5,6 +5,7 @@
 #include <any>
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/ContentFiles.h"
 #include "game/content/ShipContent.h"
 #include "game/ship/ShieldVisual.h"
@@ -134,6 +135,54 @@ TEST_F(ShipBuilderTest, TheShieldCoversTheHullWhileUpAndFadesWithWhatIsLeft) {
   EXPECT_NEAR(fade->renderers[0]->color().a, look.shieldVeilColour.a, 1e-5f) << "a fresh shield is whole";
   health.ResetShield();
   EXPECT_FALSE(visualizer->activeInHierarchy());
+// The hull is one trigger on the ship's own object, over the plate, on the mothership layer, so
+// whatever meets it finds the ship's health on the collider's object; drones launch from the
+// side's spawn point over its own grid.
+TEST_F(ShipBuilderTest, TheHullIsATriggerOnTheShipsObjectAndDronesLaunchOverIt) {
+  engine::GameObject& enemyRoot = test.CreateObject("Enemy Ship");
+  enemyRoot.transform().SetLocalPosition({20.0f, 20.0f, 0.0f});
+  const auto enemyLayout = Kelvora::Content::LoadShipContent(engine::ContentRoot() / "ships.json").enemy;
+  const BuiltShip opponent =
+      BuildShip(enemyRoot, enemyLayout, FactionType::Enemy, Kelvora::Drovane::EnemyShipLook());
+  test.Step();
+
+  struct Side {
+    const char* name;
+    const BuiltShip& built;
+    float margin;
+    engine::Vec2 centre;
+    engine::Vec2 spawnPoint;
+  };
+  const Side sides[] = {
+      {"player", built, Kelvora::Drovane::PlayerShipLook().hullMargin, {0.0f, -20.0f}, {0.0f, -18.0f}},
+      {"enemy", opponent, Kelvora::Drovane::EnemyShipLook().hullMargin, {20.0f, 20.0f}, {20.0f, 18.0f}},
+  };
+  engine::PhysicsWorld& physics = *test.world().GetSubsystem<engine::PhysicsWorld>();
+  const engine::LayerMask motherships{1u << Layer("Mothership")};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    engine::GameObject& root = side.built.ship->gameObject();
+    EXPECT_EQ(root.layer(), Layer("Mothership"));
+    const auto* hull = root.GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(hull, nullptr);
+    EXPECT_TRUE(hull->isTrigger());
+    EXPECT_FLOAT_EQ(hull->size().x, 8.0f + 2.0f * side.margin);
+    EXPECT_FLOAT_EQ(hull->size().y, 6.0f + 2.0f * side.margin);
+    EXPECT_EQ(hull->GetComponent<ShipHealthHandler>(), side.built.ship->HealthHandler());
+
+    // The plate's corner is in, a little beyond its side is out.
+    const engine::Vec2 c = side.centre;
+    const float edge = 4.0f + side.margin;
+    EXPECT_EQ(physics.OverlapPoint({c.x + edge - 0.02f, c.y - 3.0f - side.margin + 0.02f}, motherships),
+              hull);
+    EXPECT_EQ(physics.OverlapPoint({c.x - edge - 0.02f, c.y}, motherships), nullptr);
+
+    const engine::GameObject* point = side.built.ship->droneSpawnPoint.get();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->parent(), &root);
+    EXPECT_FLOAT_EQ(point->transform().position().x, side.spawnPoint.x);
+    EXPECT_FLOAT_EQ(point->transform().position().y, side.spawnPoint.y);
+  }
 }
 
 }  // namespace
