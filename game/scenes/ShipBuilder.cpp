@@ -91,6 +91,8 @@ void AddShieldLook(engine::GameObject& root, engine::Vec2 hullSize, float cellSi
   }
   health.shieldContainer = &container;
   health.shieldVisualizer = &visualizer;
+}
+
 // Drones, carriers and module ranges meet the ship through this one trigger on the object that
 // holds its health, so a hit finds the ShipHealthHandler on the collider's own object.
 void AddHullCollider(engine::GameObject& root, engine::Vec2 hullSize, const ShipLook& look) {

@@ -135,6 +135,8 @@ TEST_F(ShipBuilderTest, TheShieldCoversTheHullWhileUpAndFadesWithWhatIsLeft) {
   EXPECT_NEAR(fade->renderers[0]->color().a, look.shieldVeilColour.a, 1e-5f) << "a fresh shield is whole";
   health.ResetShield();
   EXPECT_FALSE(visualizer->activeInHierarchy());
+}
+
 // The hull is one trigger on the ship's own object, over the plate, on the mothership layer, so
 // whatever meets it finds the ship's health on the collider's object; drones launch from the
 // side's spawn point over its own grid.
