@@ -336,23 +336,30 @@ TEST_F(EnemySpawnerTest, ASecondBattleStartReplacesTheRunningWaves) {
   ExpectTimes(SpawnTimes(again), {1.0f, 2.0f, 3.0f});
 }
 
-// Without waves or drones there is nothing to play: one error for each list a battle finds empty.
-TEST_F(EnemySpawnerTest, EmptyListsAreOneErrorEachAndNoDrones) {
+// Without a config, waves or drones there is nothing to play: one error for each thing a battle
+// finds missing.
+TEST_F(EnemySpawnerTest, AMissingConfigOrEmptyListsAreOneErrorEachAndNoDrones) {
   struct Case {
+    bool config;
     bool waves;
     bool drones;
   };
-  const Case cases[] = {{false, true}, {true, false}, {false, false}};
+  const Case cases[] = {
+      {true, false, true}, {true, true, false}, {true, false, false}, {false, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.waves ? "" : "no waves ") + (c.drones ? "" : "no drones"));
+    SCOPED_TRACE(std::string(c.config ? "" : "no config ") + (c.waves ? "" : "no waves ") +
+                 (c.drones ? "" : "no drones"));
     NewConfig();
     if (c.drones) config->drones = {Template()};
     if (c.waves) config->_waves = {Wave{0.0f, {{0.0f, 0.5f, 0, 5, 1}}}};
+    if (!c.config) spawner->wavesConfig = nullptr;
     LogCapture captured;
     const float start = BattleStart();
     Record(3.0f);
-    EXPECT_EQ(captured.Count(LogLevel::Error, "EnemyWavesConfig has no waves"), c.waves ? 0 : 1);
-    EXPECT_EQ(captured.Count(LogLevel::Error, "EnemyWavesConfig has no drones"), c.drones ? 0 : 1);
+    EXPECT_EQ(captured.Count(LogLevel::Error, "EnemySpawner has no EnemyWavesConfig"), c.config ? 0 : 1);
+    EXPECT_EQ(captured.Count(LogLevel::Error, "EnemyWavesConfig has no waves"), c.config && !c.waves ? 1 : 0);
+    EXPECT_EQ(captured.Count(LogLevel::Error, "EnemyWavesConfig has no drones"),
+              c.config && !c.drones ? 1 : 0);
     EXPECT_TRUE(SpawnTimes(start).empty());
     Destroy(*player);
   }
