@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackSteps.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/render/BurstEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "game/build/ShapeManager.h"
+#include "game/combat/WeaponsDB.h"
 #include "game/content/GameContent.h"
 #include "game/core/EventSubscription.h"
 #include "game/core/SOReferenceProvider.h"
@@ -39,6 +41,7 @@
 #include "game/match/MatchResultPanel.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
+#include "game/production/EnemySpawner.h"
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/ShipBuilder.h"
@@ -344,6 +347,19 @@ void BuildMusic(engine::Scene& scene) {
   music.AddComponent<BGMPlayer>().bgm = audio != nullptr ? audio->clips().Find(kLayout.music.clip) : nullptr;
 }
 
+// The enemy's force is its scripted waves; the carriers both sides fire are copies kept by the
+// registry's weapon catalogue, made before the first battle and handed back when a battle's field
+// is cleared, so no round leaves one in flight.
+void BuildCombat(engine::World& world, const Helper::SOReferenceProvider& registry,
+                 const Content::SceneContent& content, GameObject& enemyShip, GameplayManager& match) {
+  enemyShip.AddComponent<Drovane::Gameplay::EnemySpawner>().wavesConfig = content.enemyWaves;
+  const Drovane::WeaponsDB* weapons = registry.WeaponsDB();
+  if (weapons == nullptr) return;
+  engine::ObjectPool& pool = engine::ObjectPool::Of(world);
+  weapons->PrewarmAll(pool);
+  match.OnCombatCleared.Add([weapons, &pool] { weapons->ReturnAllInFlight(pool); });
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
@@ -395,6 +411,7 @@ void BuildGameScene(engine::Scene& scene) {
   match.enemyShip = enemy.ship;
   match.recycler = &recycler;
   matchObject.AddComponent<DebugHelper>();
+  BuildCombat(scene.world(), *registry, *content, enemyObject, match);
 
   GameObject& hud = scene.CreateObject("Hud");
   hud.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.hud;
