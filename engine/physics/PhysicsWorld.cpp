@@ -599,12 +599,13 @@ void PhysicsWorld::Impl::WriteBack(float seconds) {
     body.xf.p = position;
     body.xf.q = turn;
     Transform& transform = body.object->transform();
-    // The body's own pose written to its transform is no change for the next sync to follow.
-    // Nothing is listed at this point: the step began with a sync, and no code ran since.
+    // The body's own pose written to its transform is no change for the next sync to follow:
+    // marked as listed already, the body is not listed by it.
+    const bool listed = body.dirty;
     body.dirty = true;
     if (moved) transform.SetPosition({position.x, position.y, body.position.z});
     if (turned) transform.SetRotation(angle * kRadiansToDegrees);
-    body.dirty = false;
+    body.dirty = listed;
     body.position = transform.position();
     body.rotation = transform.rotation();
     MoveTriggers(body);

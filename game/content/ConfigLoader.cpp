@@ -54,6 +54,11 @@ void ApplyLayerCollisions(const Helper::SOReferenceSettings& settings, engine::P
   for (const auto& [a, b] : *settings.LayerCollisions) physics.SetLayerCollision(a, b, true);
 }
 
+void ConfigureWorldPhysics(const Helper::SOReferenceSettings& settings, engine::World& world) {
+  world.time().SetFixedDeltaTime(kFixedDeltaTime);
+  if (auto* physics = world.GetSubsystem<engine::PhysicsWorld>()) ApplyLayerCollisions(settings, *physics);
+}
+
 namespace {
 
 int ReadPositiveInt(const JsonNode& node, std::string_view key, int maximum) {

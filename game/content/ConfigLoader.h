@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Color.h"
 #include "engine/storage/JsonReader.h"
@@ -53,6 +54,14 @@ std::vector<std::pair<int, int>> ReadLayerCollisions(const JsonNode& node, Conte
 // Makes only the listed layer pairs meet in `physics`, when the settings list any: contacts
 // between layers that only queries look into are then never searched for.
 void ApplyLayerCollisions(const Helper::SOReferenceSettings& settings, engine::PhysicsWorld& physics);
+
+// The physics steps once per frame of the 60 fps target, so that drone velocities, contact stays
+// and carrier moves align frame for frame.
+inline constexpr float kFixedDeltaTime = 1.0f / 60.0f;
+
+// The game's set-up of a world's physics, for the boot and the build sandbox alike: the fixed
+// step, and the settings' layer matrix when the world has physics.
+void ConfigureWorldPhysics(const Helper::SOReferenceSettings& settings, engine::World& world);
 
 // Reads the registry's tuning values. Defines the collision layers listed under
 // "CollisionLayers" first, in the engine's layer table and in `references`, since the masks refer

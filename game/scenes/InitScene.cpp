@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/ContentFiles.h"
@@ -53,8 +52,7 @@ void BuildInitScene(engine::Scene& scene) {
   // All of the content is read and checked first: a bad file stops the boot before anything is
   // made, and nothing later reads a file of it on its own.
   Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
-  if (auto* physics = scene.world().GetSubsystem<engine::PhysicsWorld>())
-    Content::ApplyLayerCollisions(content.settings, *physics);
+  Content::ConfigureWorldPhysics(content.settings, scene.world());
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(content.settings));

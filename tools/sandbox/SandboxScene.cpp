@@ -13,7 +13,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/Renderer.h"
@@ -138,8 +137,7 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   // All of the content is read and checked first, as at boot: a bad file stops here, before
   // anything is made. The settings define the layer table the looks below refer to.
   Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
-  if (auto* physics = scene.world().GetSubsystem<engine::PhysicsWorld>())
-    Content::ApplyLayerCollisions(content.settings, *physics);
+  Content::ConfigureWorldPhysics(content.settings, scene.world());
 
   const int handSize = content.settings.ShapesCount;
   const std::shared_ptr<const Content::SceneContent> scenes = content.scenes;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/JsonReader.h"
@@ -21,6 +23,13 @@
 
 namespace {
 
+// Counts the physics steps of its world.
+class FixedSteps : public engine::Component {
+ public:
+  int count = 0;
+  void FixedUpdate() override { ++count; }
+};
+
 template <class T>
 bool HasRootWith(const engine::Scene& scene) {
   for (std::size_t i = 0; i < scene.rootCount(); ++i) {
@@ -36,10 +45,19 @@ TEST(InitScene, LoadsByBuildIndexAndDrawsHeadless) {
   Kelvora::Pelliq::GameDataManager::ResetInstance();
   engine::World world;
   auto& renderer = world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
+  auto& physics = world.AddSubsystem<engine::PhysicsWorld>();
   Kelvora::RegisterScenes(world.scenes());
   engine::Scene& scene = world.scenes().LoadScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene));
   EXPECT_EQ(scene.buildIndex(), 1);
-  for (int frame = 0; frame < 180; ++frame) world.Step(1.0f / 60.0f);
+  world.Step(1.0f / 60.0f);
+  auto& steps = scene.CreateObject("Steps").AddComponent<FixedSteps>();
+  for (int frame = 1; frame < 180; ++frame) world.Step(1.0f / 60.0f);
+
+  // One physics step per 60 fps frame, and the layer matrix of config.json.
+  EXPECT_EQ(steps.count, 179);
+  const int drone = *engine::Layers::NameToLayer("Drone");
+  EXPECT_FALSE(physics.GetIgnoreLayerCollision(drone, *engine::Layers::NameToLayer("Projectile")));
+  EXPECT_TRUE(physics.GetIgnoreLayerCollision(drone, *engine::Layers::NameToLayer("GridCell")));
 
   EXPECT_GT(renderer.registeredCount(), 0u);
   EXPECT_TRUE(HasRootWith<Kelvora::Helper::ScreenTimer>(scene));

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Layers.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -75,6 +76,11 @@ class SandboxSceneTest : public ::testing::Test {
 
 TEST_F(SandboxSceneTest, AHandShapeDraggedOntoACellIsPlacedAndShowsItsLevel) {
   SandboxDirector& sandbox = Build();
+  // The world's physics is set up as at boot: one step per 60 fps frame, the layer matrix.
+  EXPECT_FLOAT_EQ(test.world().time().fixedDeltaTime(), 1.0f / 60.0f);
+  const auto& physics = *test.world().GetSubsystem<engine::PhysicsWorld>();
+  EXPECT_TRUE(physics.GetIgnoreLayerCollision(*engine::Layers::NameToLayer("GridCell"),
+                                              *engine::Layers::NameToLayer("Shape")));
   ShapeManager& hand = *sandbox.hand;
   ASSERT_EQ(hand.shapes().size(), 3u);
   // The starting coins and the sandbox's purse; the panels' prices show in the build phase.
