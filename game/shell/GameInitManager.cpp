@@ -82,9 +82,6 @@ void GameInitManager::AddToLoadingQueue(ILoadingEvent& step) {
 
 void GameInitManager::Awake() {
   world().SetTargetFrameRate(kTargetFrameRate);
-  // One physics step per frame at the target rate, so that drone velocities, trigger stays and
-  // carrier moves line up frame for frame.
-  world().time().SetFixedDeltaTime(1.0f / static_cast<float>(kTargetFrameRate));
   quitting_ = world().applicationQuitting().Connect(
       [] { EventController::TriggerEvent(EventID::EVENT_APPLICATION_QUIT, std::any()); });
 }
