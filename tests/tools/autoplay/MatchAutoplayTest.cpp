@@ -19,7 +19,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "258102e5babbad96";
+constexpr const char* kSeedOneMatchOneLog = "9d88f45aaefe7d47";
 
 // One headless run of the real application from a fresh data folder, as `--matches N --seed S`
 // makes it; returns what the runner printed.
@@ -49,10 +49,13 @@ std::vector<std::string> PlayHeadless(int matches, std::uint64_t seed) {
 
 TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
   const std::vector<std::string> first = PlayHeadless(2, 1);
-  const std::regex round(R"(match [12] round \d+: (Victory|Defeat|Draw) \(\d-\d\))");
+  const std::regex round(
+      R"(match [12] round \d+: (Victory|Defeat|Draw) \(\d-\d\), )"
+      R"((player's mothership destroyed|enemy mothership destroyed|time ran out); hull lost: player \d+, enemy \d+)");
   const std::regex end(
       R"(match ([12]): (Victory|Defeat) (\d)-(\d) after \d+ rounds \(event log ([0-9a-f]{16})\))");
   int ends = 0;
+  int destroyed = 0;
   std::string firstLog;
   for (const std::string& line : first) {
     std::smatch parts;
@@ -63,9 +66,12 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
       if (parts[1] == "1") firstLog = parts[5];
     } else {
       EXPECT_TRUE(std::regex_match(line, round)) << line;
+      if (line.find("destroyed") != std::string::npos) ++destroyed;
     }
   }
   EXPECT_EQ(ends, 2);
+  // Battles are fought, not ended by keys: the enemy's waves bring a hull down.
+  EXPECT_GT(destroyed, 0);
   EXPECT_GE(first.size(), 2u * 3u);
   EXPECT_EQ(firstLog, kSeedOneMatchOneLog);
 
