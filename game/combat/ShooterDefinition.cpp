@@ -1,6 +1,7 @@
 #include "game/combat/ShooterDefinition.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -105,7 +106,7 @@ void ReadWave(const JsonNode& node, ShooterDefinition& shooter) {
   shooter.growthSpeed = growth.AsFloat();
   if (!(shooter.growthSpeed > 0.0f))
     growth.Fail(fmt::format("must be above 0, found {}", shooter.growthSpeed));
-  (void)node["maxSize"];  // required: the default would live far beyond any battle's moment
+  (void)node["maxSize"];  // required: the default, 5 at 0.1 a second, would live 50 s
   shooter.maxSize = ReadWaveSize(node, "maxSize", shooter.maxSize, shooter.growthSpeed);
   shooter.DisableDuration = ReadDisableDuration(node);
   if (!shooter.spawnPoints.empty())
