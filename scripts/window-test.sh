@@ -9,8 +9,9 @@
 # "sandbox" opens the build sandbox with its scripted touches (shapes placed, two merged, a lock
 # panel bought, a shape sold) and takes the screenshot once the script has printed its report;
 # "build" and "battle" play a seeded match with the autoplayer and take the screenshot in the
-# first build phase, once two moves are made, or just after the first battle has begun (about
-# 40 seconds in), then stop the game with SIGTERM, which it takes as a quit.
+# first build phase, once two moves are made, or 9 seconds into the first battle (about 50
+# seconds in), when the enemy's first wave has reached the player's ship, then stop the game with
+# SIGTERM, which it takes as a quit.
 # The binary defaults to build/app/kelvora and the folder to build/window-test (both under the
 # repository); the screenshot stays there as <mode>.png. Exits 0 when every check passes, 1
 # when one fails, and 77 (skipped) when the tools it needs are missing.
@@ -24,8 +25,10 @@ shot="$out/$mode.png"
 frames=240
 # What the screenshot waits for once the window shows: a pause, or a line in the game's output.
 ready="sleep"
-# Seconds to wait for that line, and whether the game is stopped once the screenshot is taken.
+# Seconds to wait for that line, how long to let the game run on once it came, and whether the
+# game is stopped once the screenshot is taken.
 ready_wait=10
+ready_hold=0.3
 stop_after_shot=0
 screen_width=720
 screen_height=1280
@@ -70,6 +73,8 @@ case "$mode" in
     else
       ready="Autoplayer: round 1 battle under way"
       ready_wait=100
+      # The first wave launches 3 s in and needs a few seconds to cross to the player's ship.
+      ready_hold=9
     fi
     ;;
   *) fail "unknown mode $mode (showcase, menu, sandbox, build or battle)" ;;
@@ -84,8 +89,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Runs inside the virtual display: starts the game, waits for its window, lets it draw for a
 # moment, takes the screenshot while it still runs and notes where the window is.
 run_on_display() {
-  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5 ready=$6 ready_wait=$7 stop_after_shot=$8
-  shift 8
+  local binary=$1 log=$2 geometry=$3 frames=$4 shot=$5 ready=$6 ready_wait=$7 ready_hold=$8 stop_after_shot=$9
+  shift 9
   "$binary" "$@" --frames "$frames" >"$log" 2>&1 &
   local pid=$!
   local found=0
@@ -107,8 +112,8 @@ run_on_display() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
       done
-      # The frame after the last move has been drawn.
-      sleep 0.3
+      # The frame after the last move has been drawn, or the battle has run on.
+      sleep "$ready_hold"
     fi
     if kill -0 "$pid" 2>/dev/null; then
       import -window root "$shot"
@@ -153,7 +158,7 @@ for attempt in 1 2 3; do
   start_display
   status=0
   run_on_display "$binary" "$out/$mode.log" "$out/$mode.geometry" "$frames" "$shot" "$ready" "$ready_wait" \
-    "$stop_after_shot" "${arguments[@]}" || status=$?
+    "$ready_hold" "$stop_after_shot" "${arguments[@]}" || status=$?
   stop_display
   [ "$status" = 2 ] || break
   echo "attempt $attempt: the game found no display at $DISPLAY" >&2
@@ -241,6 +246,20 @@ check_light_text() {  # name, canvas x y w h, minimum share
   fi
 }
 
+# The share of a canvas rectangle's pixels within `fuzz` of a colour: something of that colour is
+# there, wherever in the rectangle it happens to be.
+check_colour_share() {  # name, canvas x y w h, #RRGGBB, fuzz (percent), minimum share
+  local share
+  share=$(convert "$shot" -crop "$(geometry "$2" "$3" "$4" "$5")" +repage -fuzz "$7%" -fill white -opaque "$6" \
+    -fill black +opaque white -colorspace Gray -format '%[fx:mean]' info:)
+  if awk -v v="$share" -v t="$8" 'BEGIN { exit !(v > t) }'; then
+    echo "ok: $1 ($share of its area is $6)"
+  else
+    echo "FAIL: $1: only $share of its area is $6" >&2
+    failures=$((failures + 1))
+  fi
+}
+
 case "$mode" in
   showcase)
     check_light_text "the title" 40 36 740 80 0.05
@@ -288,10 +307,11 @@ case "$mode" in
       check_colour "the Reroll button" 46 1744 16 16 "#FFB347" 0.06
       check_light_text "a lock panel's price" 220 1105 80 55 0.03
     else
-      # The build controls are gone, and the round's banner is up.
+      # The build controls are gone, and the first wave's drones, in the enemy's crimson, have
+      # crossed the strip under the countdown to the player's front rows.
       check_colour "where the READY button was" 960 1760 40 30 "#060B18" 0.05
-      check_light_text "the battle banner" 300 640 480 120 0.05
       check_light_text "the opponent's name" 40 20 200 56 0.05
+      check_colour_share "enemy drones over the strip and the player's front rows" 0 740 1080 260 "#E8505B" 12 0.005
     fi
     ;;
 esac
