@@ -36,6 +36,19 @@ ShipHealthHandler* HitTarget(const engine::Collider2D& other, FactionType factio
   return handler;
 }
 
+void HitAndReturn(engine::GameObject& carrier, const engine::Collider2D& other, FactionType faction,
+                  bool onlyTarget, const engine::GameObject* target, float damage,
+                  const engine::Prefab<engine::GameObject>* hitEffect, float despawnDelay) {
+  ShipHealthHandler* handler = HitTarget(other, faction);
+  if (handler == nullptr) return;
+  if (onlyTarget && &other.gameObject() != target) return;
+  const engine::Vec3 at = carrier.transform().position();
+  engine::World& world = carrier.world();
+  engine::ObjectPool::Of(world).Return(carrier);
+  handler->TakeDamage(damage, at, 0.0f);
+  PlaceHitEffect(world, hitEffect, at, despawnDelay);
+}
+
 void PlaceHitEffect(engine::World& world, const engine::Prefab<engine::GameObject>* effect,
                     engine::Vec3 position, float despawnDelay) {
   if (effect == nullptr) return;

@@ -30,6 +30,15 @@ bool BattleInProgress();
 // handler's health is not looked at: a dying drone still absorbs what hits it.
 ShipHealthHandler* HitTarget(const engine::Collider2D& other, FactionType faction);
 
+// A carrier's hit on `other`: when `other` holds a health handler of `faction` (and, with
+// `onlyTarget`, is the object `target`), `carrier` goes back to its pool first, so the physics
+// drops its other contacts of the step and it hits one target only, whatever the hit sets off;
+// then the handler takes `damage` where the carrier was and `hitEffect` is placed there. Nothing
+// happens otherwise.
+void HitAndReturn(engine::GameObject& carrier, const engine::Collider2D& other, FactionType faction,
+                  bool onlyTarget, const engine::GameObject* target, float damage,
+                  const engine::Prefab<engine::GameObject>* hitEffect, float despawnDelay);
+
 // A pooled copy of `effect` at `position`, handed back after `despawnDelay` seconds; nothing
 // without an effect.
 void PlaceHitEffect(engine::World& world, const engine::Prefab<engine::GameObject>* effect,

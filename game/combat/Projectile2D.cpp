@@ -49,15 +49,8 @@ void Projectile2D::Update() {
 }
 
 void Projectile2D::OnTriggerEnter2D(engine::Collider2D& other) {
-  ShipHealthHandler* handler = Rules::HitTarget(other, targetFaction_);
-  if (handler == nullptr) return;
-  if (OnlyDamageTarget && &other.gameObject() != target_.get()) return;
-  const engine::Vec3 at = transform().position();
-  // Back in the pool first: the physics then drops this shot's other contacts of the step, so it
-  // hits one target only, whatever the hit sets off.
-  ReturnToPool();
-  handler->TakeDamage(Damage, at, 0.0f);
-  Rules::PlaceHitEffect(world(), hitFX, at, fxDespawnDelay);
+  Rules::HitAndReturn(gameObject(), other, targetFaction_, OnlyDamageTarget, target_.get(), Damage, hitFX,
+                      fxDespawnDelay);
 }
 
 void Projectile2D::OnTakenFromPool() {

@@ -77,14 +77,8 @@ void Projectile_Homing::Update() {
 }
 
 void Projectile_Homing::OnTriggerEnter2D(engine::Collider2D& other) {
-  ShipHealthHandler* handler = Rules::HitTarget(other, targetFaction_);
-  if (handler == nullptr) return;
-  if (onlyDamageTarget && &other.gameObject() != target_.get()) return;
-  const engine::Vec3 at = transform().position();
-  // Back in the pool first, so its other contacts of this step are dropped: one target a missile.
-  ReturnToPool();
-  handler->TakeDamage(Damage, at, 0.0f);
-  Rules::PlaceHitEffect(world(), hitFX, at, fxDespawnDelay);
+  Rules::HitAndReturn(gameObject(), other, targetFaction_, onlyDamageTarget, target_.get(), Damage, hitFX,
+                      fxDespawnDelay);
 }
 
 void Projectile_Homing::OnTakenFromPool() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -17,6 +18,7 @@
 #include "game/combat/SB_SingleLineShooter.h"
 #include "game/combat/SB_SpreadShooter.h"
 #include "game/combat/WeaponsDB.h"
+#include "game/core/ContentFields.h"
 #include "game/core/DerivativeValueReader.h"
 
 namespace Kelvora::Drovane {
@@ -43,29 +45,42 @@ ShooterKind ReadKind(const JsonNode& node) {
 
 // The value at `key`, or `fallback` when the field is absent; within [min, max].
 float ReadBounded(const JsonNode& node, std::string_view key, float fallback, float min, float max) {
-  if (!node.Has(key)) return fallback;
-  const float value = node.GetFloat(key);
-  if (!(value >= min && value <= max))
-    node[key].Fail(fmt::format("must lie between {} and {}, found {}", min, max, value));
-  return value;
+  return node.Has(key) ? ReadNumber(node, key, min, max) : fallback;
 }
 
 int ReadCount(const JsonNode& node, int fallback) {
-  if (!node.Has("projectilesCount")) return fallback;
-  const JsonNode field = node["projectilesCount"];
-  const int count = field.AsInt();
-  if (count < 0 || count > kMaxShotsPerFire)
-    field.Fail(fmt::format("must lie between 0 and {}, found {}", kMaxShotsPerFire, count));
-  return count;
+  return node.Has("projectilesCount") ? ReadInt(node, "projectilesCount", 0, kMaxShotsPerFire) : fallback;
+}
+
+// The fields a kind reads; any other is a misspelt field or one of another kind.
+std::vector<std::string_view> KnownFields(ShooterKind kind) {
+  std::vector<std::string_view> known{"kind", "carrier", "spawnPoints"};
+  switch (kind) {
+    case ShooterKind::SingleLine:
+    case ShooterKind::Homing:
+      break;
+    case ShooterKind::Spread:
+      known.insert(known.end(), {"projectilesCount", "spreadShotAngle"});
+      break;
+    case ShooterKind::Burst:
+      known.insert(known.end(), {"projectilesCount", "delay"});
+      break;
+    case ShooterKind::Pulse:
+      known.insert(known.end(),
+                   {"growthSpeed", "maxSize", "maxSizeMothership", "pulseInterval", "DisableDuration"});
+      break;
+    case ShooterKind::Arc:
+      known.insert(known.end(), {"growthSpeed", "maxSize", "angle", "DisableDuration"});
+      break;
+  }
+  return known;
 }
 
 std::vector<engine::Vec2> ReadSpawnPoints(const JsonNode& node) {
   std::vector<engine::Vec2> points;
   if (!node.Has("spawnPoints")) return points;
   for (const JsonNode& item : node["spawnPoints"].Items()) {
-    const std::vector<JsonNode> xy = item.Items();
-    if (xy.size() != 2) item.Fail(fmt::format("expected [x, y], found {} numbers", xy.size()));
-    const engine::Vec2 point{xy[0].AsFloat(), xy[1].AsFloat()};
+    const engine::Vec2 point = ReadPoint(item);
     if (!(std::abs(point.x) <= kMaxLaunchOffset && std::abs(point.y) <= kMaxLaunchOffset))
       item.Fail(fmt::format("must lie within {} units of the drone on each axis", kMaxLaunchOffset));
     points.push_back(point);
@@ -113,35 +128,46 @@ void ReadWave(const JsonNode& node, ShooterDefinition& shooter) {
     node["spawnPoints"].Fail("a wave leaves from the drone itself; remove spawnPoints");
 }
 
-void Wire(Gameplay::SB_ProjectileShooter& shooter, engine::GameObject& drone,
-          const ShooterDefinition& definition, const WeaponsDB& weapons) {
+// A behaviour of the projectile kinds, with its projectile and its spawn point (one at most).
+template <class Shooter>
+Shooter& AddProjectileShooter(engine::GameObject& drone, const ShooterDefinition& definition,
+                              const WeaponsDB& weapons) {
+  auto& shooter = drone.AddComponent<Shooter>();
   shooter.projectile = weapons.GetProjectile(definition.carrier);
   if (!definition.spawnPoints.empty()) {
     engine::GameObject& point = drone.CreateChild("Projectile Spawn Point");
     point.transform().SetLocalPosition(definition.spawnPoints.front());
     shooter.projectileSpawnPoint = &point;
   }
+  if constexpr (requires { shooter.projectilesCount; })
+    shooter.projectilesCount = definition.projectilesCount;
+  return shooter;
+}
+
+// A behaviour of the wave kinds, with its wave and how the wave grows and disables.
+template <class Shooter>
+Shooter& AddWaveShooter(engine::GameObject& drone, const ShooterDefinition& definition,
+                        const WeaponsDB& weapons) {
+  auto& shooter = drone.AddComponent<Shooter>();
+  shooter.pulseWave = weapons.GetWave(definition.carrier);
+  shooter.growthSpeed = definition.growthSpeed;
+  shooter.maxSize = definition.maxSize;
+  shooter.DisableDuration = definition.DisableDuration;
+  return shooter;
 }
 
 Gameplay::DroneShootingBehaviour& Build(engine::GameObject& drone, const ShooterDefinition& definition,
                                         const WeaponsDB& weapons) {
   switch (definition.kind) {
-    case ShooterKind::SingleLine: {
-      auto& shooter = drone.AddComponent<Gameplay::SB_SingleLineShooter>();
-      Wire(shooter, drone, definition, weapons);
-      return shooter;
-    }
+    case ShooterKind::SingleLine:
+      return AddProjectileShooter<Gameplay::SB_SingleLineShooter>(drone, definition, weapons);
     case ShooterKind::Spread: {
-      auto& shooter = drone.AddComponent<Gameplay::SB_SpreadShooter>();
-      Wire(shooter, drone, definition, weapons);
-      shooter.projectilesCount = definition.projectilesCount;
+      auto& shooter = AddProjectileShooter<Gameplay::SB_SpreadShooter>(drone, definition, weapons);
       shooter.spreadShotAngle = definition.spreadShotAngle;
       return shooter;
     }
     case ShooterKind::Burst: {
-      auto& shooter = drone.AddComponent<Gameplay::SB_BurstShooter>();
-      Wire(shooter, drone, definition, weapons);
-      shooter.projectilesCount = definition.projectilesCount;
+      auto& shooter = AddProjectileShooter<Gameplay::SB_BurstShooter>(drone, definition, weapons);
       shooter.delay = definition.delay;
       return shooter;
     }
@@ -156,23 +182,15 @@ Gameplay::DroneShootingBehaviour& Build(engine::GameObject& drone, const Shooter
       return shooter;
     }
     case ShooterKind::Pulse: {
-      auto& shooter = drone.AddComponent<Gameplay::SB_Pulse>();
-      shooter.pulseWave = weapons.GetWave(definition.carrier);
+      auto& shooter = AddWaveShooter<Gameplay::SB_Pulse>(drone, definition, weapons);
       shooter.pulseParent = &drone.CreateChild("Pulses");
-      shooter.growthSpeed = definition.growthSpeed;
-      shooter.maxSize = definition.maxSize;
       shooter.maxSizeMothership = definition.maxSizeMothership;
       shooter.pulseInterval = definition.pulseInterval;
-      shooter.DisableDuration = definition.DisableDuration;
       return shooter;
     }
     case ShooterKind::Arc: {
-      auto& shooter = drone.AddComponent<Gameplay::SB_Arc>();
-      shooter.pulseWave = weapons.GetWave(definition.carrier);
-      shooter.growthSpeed = definition.growthSpeed;
-      shooter.maxSize = definition.maxSize;
+      auto& shooter = AddWaveShooter<Gameplay::SB_Arc>(drone, definition, weapons);
       shooter.angle = definition.angle;
-      shooter.DisableDuration = definition.DisableDuration;
       return shooter;
     }
   }
@@ -204,9 +222,10 @@ CarrierKind ShooterCarrierKind(ShooterKind kind) {
 }
 
 ShooterDefinition ReadShooter(const JsonNode& node) {
-  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
+  ExpectObject(node);
   ShooterDefinition shooter;
   shooter.kind = ReadKind(node["kind"]);
+  RejectUnknownFields(node, KnownFields(shooter.kind));
   const JsonNode carrier = node["carrier"];
   shooter.carrier = carrier.AsString();
   if (shooter.carrier.empty()) carrier.Fail("must name a carrier of weapons.json");
@@ -219,13 +238,10 @@ ShooterDefinition ReadShooter(const JsonNode& node) {
       if (shooter.spawnPoints.size() > 1)
         node["spawnPoints"].Fail("a projectile shooter has one spawn point, found " +
                                  std::to_string(shooter.spawnPoints.size()));
-      if (shooter.kind == ShooterKind::Spread) {
-        shooter.projectilesCount = ReadCount(node, shooter.projectilesCount);
-        shooter.spreadShotAngle = ReadBounded(node, "spreadShotAngle", shooter.spreadShotAngle, 0.0f, 360.0f);
-      } else if (shooter.kind == ShooterKind::Burst) {
-        shooter.projectilesCount = ReadCount(node, shooter.projectilesCount);
-        shooter.delay = ReadBounded(node, "delay", shooter.delay, 0.0f, kMaxBurstDelay);
-      }
+      // Each kind holds only its own of these fields: the others were refused above as unknown.
+      shooter.projectilesCount = ReadCount(node, shooter.projectilesCount);
+      shooter.spreadShotAngle = ReadBounded(node, "spreadShotAngle", shooter.spreadShotAngle, 0.0f, 360.0f);
+      shooter.delay = ReadBounded(node, "delay", shooter.delay, 0.0f, kMaxBurstDelay);
       break;
     case ShooterKind::Homing:
       // A missile needs somewhere to leave from.

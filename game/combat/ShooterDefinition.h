@@ -63,10 +63,10 @@ struct ShooterDefinition {
 //   {"kind": "arc", "carrier": "arc", "growthSpeed": 5, "maxSize": 2, "angle": 90, "DisableDuration": {...}}
 // The fields of its kind are optional (their defaults above) but growthSpeed and maxSize of a
 // wave; a projectile shooter's one spawn point is where its shots leave. Refused: an unknown kind,
-// an empty carrier, counts below 0 or above kMaxShotsPerFire, a spread of more than 360 degrees,
-// negative or long burst delays, a homing shooter without launch points (or with too many, or
-// too far out), spawn points on a wave shooter, waves that do not grow or outlive
-// kMaxWaveSeconds, pulse intervals outside kMinPulseInterval..kMaxPulseInterval, cone angles
+// a field its kind does not read (misspelt or of another kind), an empty carrier, counts below 0 or above
+// kMaxShotsPerFire, a spread of more than 360 degrees, negative or long burst delays, a homing shooter
+// without launch points (or with too many, or too far out), spawn points on a wave shooter, waves that do not
+// grow or outlive kMaxWaveSeconds, pulse intervals outside kMinPulseInterval..kMaxPulseInterval, cone angles
 // outside 0..360 and disable times outside 0..kMaxDisableSeconds. Faults name the file and JSON
 // path (engine::ContentError). Whether the carrier exists is the content reference check's part.
 ShooterDefinition ReadShooter(const engine::JsonNode& node);

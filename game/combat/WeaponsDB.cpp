@@ -72,6 +72,34 @@ std::unique_ptr<engine::Prefab<GameObject>> MakeHitEffect(const std::string& nam
   });
 }
 
+// A moving carrier's template: its sprite, its trail (when it has one), its trigger and the
+// carrier itself, which hits with `hit` placed where it does.
+template <class Carrier>
+Carrier& AddFlyingCarrier(GameObject& root, const CarrierLook& look, const engine::Prefab<GameObject>* hit) {
+  AddSprite(root, look);
+  engine::TrailRenderer* trail = AddTrail(root, look);
+  AddTrigger(root, look.colliderRadius);
+  auto& carrier = root.AddComponent<Carrier>();
+  carrier.trailRenderer = trail;
+  carrier.hitFX = hit;
+  carrier.fxDespawnDelay = look.fxDespawnDelay;
+  return carrier;
+}
+
+// Takes `definition` into a new entry of `entries` with its hit effect and its template, which
+// `build` makes on a root from the definition and the hit effect.
+template <class Carrier, class Entries, class Definition, class Build>
+void AddEntry(Entries& entries, Definition definition, Build build) {
+  auto& entry = entries.emplace_back();
+  entry.definition = std::move(definition);
+  entry.hitEffect = MakeHitEffect(entry.definition.id, entry.definition.look);
+  entry.prefab = std::make_unique<engine::Prefab<Carrier>>(
+      entry.definition.id,
+      [definition = entry.definition, hit = entry.hitEffect.get(), build](GameObject& root) -> Carrier& {
+        return build(root, definition, hit);
+      });
+}
+
 template <class Entries>
 auto* Find(const Entries& entries, std::string_view id) {
   const auto found = std::find_if(entries.begin(), entries.end(),
@@ -92,6 +120,24 @@ void Prewarm(const Entries& entries, engine::ObjectPool& pool) {
     pool.Prewarm(*entry.prefab, entry.definition.look.prewarm);
     if (entry.hitEffect) pool.Prewarm(*entry.hitEffect, entry.definition.look.prewarm);
   }
+}
+
+// What `pick` takes from the entry of `kind` with `id`, or null when there is none.
+template <class Pick, class Projectiles, class Missiles, class Waves>
+auto PickEntry(CarrierKind kind, std::string_view id, Pick pick, const Projectiles& projectiles,
+               const Missiles& missiles, const Waves& waves) -> decltype(pick(projectiles.front())) {
+  switch (kind) {
+    case CarrierKind::Projectile:
+      if (const auto* entry = Find(projectiles, id)) return pick(*entry);
+      break;
+    case CarrierKind::Missile:
+      if (const auto* entry = Find(missiles, id)) return pick(*entry);
+      break;
+    case CarrierKind::Wave:
+      if (const auto* entry = Find(waves, id)) return pick(*entry);
+      break;
+  }
+  return nullptr;
 }
 
 template <class Entries>
@@ -120,73 +166,51 @@ const char* CarrierKindName(CarrierKind kind) {
 
 WeaponsDB::WeaponsDB(std::vector<ProjectileDefinition> projectiles, std::vector<MissileDefinition> missiles,
                      std::vector<WaveDefinition> waves) {
+  using HitEffect = const engine::Prefab<GameObject>*;
   for (ProjectileDefinition& definition : projectiles) {
-    auto& entry = projectiles_.emplace_back();
-    entry.definition = std::move(definition);
-    entry.hitEffect = MakeHitEffect(entry.definition.id, entry.definition.look);
-    entry.prefab = std::make_unique<engine::Prefab<Projectile2D>>(
-        entry.definition.id,
-        [definition = entry.definition, hit = entry.hitEffect.get()](GameObject& root) -> Projectile2D& {
-          const CarrierLook& look = definition.look;
-          AddSprite(root, look);
-          engine::TrailRenderer* trail = AddTrail(root, look);
-          AddTrigger(root, look.colliderRadius);
-          auto& shot = root.AddComponent<Projectile2D>();
-          shot.Speed = definition.Speed;
-          shot.LifeTime = definition.LifeTime;
-          shot.OnlyDamageTarget = definition.OnlyDamageTarget;
-          shot.trailRenderer = trail;
-          shot.hitFX = hit;
-          shot.fxDespawnDelay = look.fxDespawnDelay;
+    AddEntry<Projectile2D>(
+        projectiles_, std::move(definition),
+        [](GameObject& root, const ProjectileDefinition& authored, HitEffect hit) -> Projectile2D& {
+          auto& shot = AddFlyingCarrier<Projectile2D>(root, authored.look, hit);
+          shot.Speed = authored.Speed;
+          shot.LifeTime = authored.LifeTime;
+          shot.OnlyDamageTarget = authored.OnlyDamageTarget;
           return shot;
         });
   }
   for (MissileDefinition& definition : missiles) {
-    auto& entry = missiles_.emplace_back();
-    entry.definition = std::move(definition);
-    entry.hitEffect = MakeHitEffect(entry.definition.id, entry.definition.look);
-    entry.prefab = std::make_unique<engine::Prefab<Projectile_Homing>>(
-        entry.definition.id,
-        [definition = entry.definition, hit = entry.hitEffect.get()](GameObject& root) -> Projectile_Homing& {
-          const CarrierLook& look = definition.look;
-          AddSprite(root, look);
-          engine::TrailRenderer* trail = AddTrail(root, look);
-          AddTrigger(root, look.colliderRadius);
-          auto& missile = root.AddComponent<Projectile_Homing>();
-          missile.pushoutDuration = definition.pushoutDuration;
-          missile.pushoutSpeed = definition.pushoutSpeed;
-          missile.delayAfterPushout = definition.delayAfterPushout;
-          missile.lifeTime = definition.lifeTime;
-          missile.speed = definition.speed;
-          missile.acceleration = definition.acceleration;
-          missile.rotationSpeed = definition.rotationSpeed;
-          missile.onlyDamageTarget = definition.onlyDamageTarget;
-          missile.trailRenderer = trail;
-          missile.hitFX = hit;
-          missile.fxDespawnDelay = look.fxDespawnDelay;
+    AddEntry<Projectile_Homing>(
+        missiles_, std::move(definition),
+        [](GameObject& root, const MissileDefinition& authored, HitEffect hit) -> Projectile_Homing& {
+          auto& missile = AddFlyingCarrier<Projectile_Homing>(root, authored.look, hit);
+          missile.pushoutDuration = authored.pushoutDuration;
+          missile.pushoutSpeed = authored.pushoutSpeed;
+          missile.delayAfterPushout = authored.delayAfterPushout;
+          missile.lifeTime = authored.lifeTime;
+          missile.speed = authored.speed;
+          missile.acceleration = authored.acceleration;
+          missile.rotationSpeed = authored.rotationSpeed;
+          missile.onlyDamageTarget = authored.onlyDamageTarget;
           return missile;
         });
   }
   for (WaveDefinition& definition : waves) {
-    auto& entry = waves_.emplace_back();
-    entry.definition = std::move(definition);
-    entry.hitEffect = MakeHitEffect(entry.definition.id, entry.definition.look);
-    entry.prefab = std::make_unique<engine::Prefab<PulseWave>>(
-        entry.definition.id,
-        [look = entry.definition.look, hit = entry.hitEffect.get()](GameObject& root) -> PulseWave& {
-          // The child grows; the wave's own object keeps the position and the nose.
-          GameObject& grown = root.CreateChild("Wave");
-          grown.transform().SetLocalScale({0.0f, 0.0f, 0.0f});
-          AddSprite(grown, look);
-          AddTrigger(grown, look.colliderRadius);
-          auto& detector = grown.AddComponent<Gameplay::CollisionDetector2D>();
-          auto& wave = root.AddComponent<PulseWave>();
-          wave.collisionDetector = &detector;
-          wave.wave = &grown;
-          wave.hitFX = hit;
-          wave.fxDespawnDelay = look.fxDespawnDelay;
-          return wave;
-        });
+    AddEntry<PulseWave>(waves_, std::move(definition),
+                        [](GameObject& root, const WaveDefinition& authored, HitEffect hit) -> PulseWave& {
+                          const CarrierLook& look = authored.look;
+                          // The child grows; the wave's own object keeps the position and the nose.
+                          GameObject& grown = root.CreateChild("Wave");
+                          grown.transform().SetLocalScale({0.0f, 0.0f, 0.0f});
+                          AddSprite(grown, look);
+                          AddTrigger(grown, look.colliderRadius);
+                          auto& detector = grown.AddComponent<Gameplay::CollisionDetector2D>();
+                          auto& wave = root.AddComponent<PulseWave>();
+                          wave.collisionDetector = &detector;
+                          wave.wave = &grown;
+                          wave.hitFX = hit;
+                          wave.fxDespawnDelay = look.fxDespawnDelay;
+                          return wave;
+                        });
   }
 }
 
@@ -208,33 +232,15 @@ const engine::Prefab<PulseWave>* WeaponsDB::GetWave(std::string_view id) const {
 }
 
 const engine::Prefab<GameObject>* WeaponsDB::GetHitEffect(CarrierKind kind, std::string_view id) const {
-  switch (kind) {
-    case CarrierKind::Projectile:
-      if (const auto* entry = Find(projectiles_, id)) return entry->hitEffect.get();
-      break;
-    case CarrierKind::Missile:
-      if (const auto* entry = Find(missiles_, id)) return entry->hitEffect.get();
-      break;
-    case CarrierKind::Wave:
-      if (const auto* entry = Find(waves_, id)) return entry->hitEffect.get();
-      break;
-  }
-  return nullptr;
+  return PickEntry(
+      kind, id, [](const auto& entry) -> const engine::Prefab<GameObject>* { return entry.hitEffect.get(); },
+      projectiles_, missiles_, waves_);
 }
 
 const CarrierLook* WeaponsDB::GetLook(CarrierKind kind, std::string_view id) const {
-  switch (kind) {
-    case CarrierKind::Projectile:
-      if (const auto* entry = Find(projectiles_, id)) return &entry->definition.look;
-      break;
-    case CarrierKind::Missile:
-      if (const auto* entry = Find(missiles_, id)) return &entry->definition.look;
-      break;
-    case CarrierKind::Wave:
-      if (const auto* entry = Find(waves_, id)) return &entry->definition.look;
-      break;
-  }
-  return nullptr;
+  return PickEntry(
+      kind, id, [](const auto& entry) -> const CarrierLook* { return &entry.definition.look; }, projectiles_,
+      missiles_, waves_);
 }
 
 std::vector<ProjectileDefinition> WeaponsDB::Projectiles() const {

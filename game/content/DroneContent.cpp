@@ -1,11 +1,9 @@
 #include "game/content/DroneContent.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -14,6 +12,7 @@
 #include "game/combat/DroneFactory.h"
 #include "game/combat/ShooterDefinition.h"
 #include "game/content/WeaponContent.h"
+#include "game/core/ContentFields.h"
 #include "game/core/DerivativeValueReader.h"
 #include "game/meta/Currency.h"
 
@@ -26,41 +25,6 @@ using Drovane::Gameplay::DroneTypes;
 using engine::JsonNode;
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
-// Misspelt or misplaced fields would otherwise pass unseen.
-void RejectUnknownFields(const JsonNode& node, std::initializer_list<std::string_view> known) {
-  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
-  for (const auto& [key, value] : node.raw().items()) {
-    if (std::find(known.begin(), known.end(), key) == known.end())
-      throw engine::ContentError(node.file(), node.path() == "/" ? "/" + key : node.path() + "/" + key,
-                                 "unknown field");
-  }
-}
-
-std::string ReadNonEmptyString(const JsonNode& node, std::string_view key) {
-  const JsonNode field = node[key];
-  std::string text = field.AsString();
-  if (text.empty()) field.Fail("must not be empty");
-  return text;
-}
-
-// Within [min, max].
-float ReadNumber(const JsonNode& node, std::string_view key, float min, float max) {
-  const JsonNode field = node[key];
-  const float value = field.AsFloat();
-  if (!(value >= min && value <= max))
-    field.Fail(fmt::format("must lie between {} and {}, found {}", min, max, value));
-  return value;
-}
-
-// Above 0 and at most `max`.
-float ReadPositive(const JsonNode& node, std::string_view key, float max) {
-  const JsonNode field = node[key];
-  const float value = field.AsFloat();
-  if (!(value > 0.0f && value <= max))
-    field.Fail(fmt::format("must lie above 0 and at most {}, found {}", max, value));
-  return value;
-}
 
 DroneTypes ReadType(const JsonNode& node) {
   const std::string name = node.AsString();
@@ -94,10 +58,8 @@ DerivativeValue ReadLevelled(const JsonNode& node, int maxLevel, const LevelRule
 DroneRay ReadRay(const JsonNode& node, float bodyRadius) {
   RejectUnknownFields(node, {"at", "angle"});
   const JsonNode at = node["at"];
-  const std::vector<JsonNode> xy = at.Items();
-  if (xy.size() != 2) at.Fail(fmt::format("expected [x, y], found {} numbers", xy.size()));
   DroneRay ray;
-  ray.origin = {xy[0].AsFloat(), xy[1].AsFloat()};
+  ray.origin = ReadPoint(at);
   ray.angle = ReadNumber(node, "angle", -180.0f, 180.0f);
   const float distance = ray.origin.Length();
   // A ray from inside or on the body would see the drone itself in its way.
@@ -159,9 +121,7 @@ DroneDefinition ReadDrone(const JsonNode& item, int maxLevel, ContentReferences&
                              "reward",
                              "shooter"});
   DroneDefinition drone;
-  const JsonNode id = item["id"];
-  drone.DroneID = id.AsInt();
-  if (drone.DroneID < 0) id.Fail("must be at least 0");
+  drone.DroneID = ReadIntAtLeast(item, "id", 0);
   if (item.Has("shapeId")) {
     const JsonNode shape = item["shapeId"];
     drone.ShapeID = shape.AsInt();
@@ -202,11 +162,8 @@ DroneDefinition ReadDrone(const JsonNode& item, int maxLevel, ContentReferences&
 
   const JsonNode formation = item["formation"];
   RejectUnknownFields(formation, {"max", "offset", "offsetY"});
-  const JsonNode max = formation["max"];
-  drone.MaxDronePerFormation = max.AsInt();
   // A formation of none would take the card's drones and release nothing.
-  if (drone.MaxDronePerFormation < 1 || drone.MaxDronePerFormation > kMaxFormation)
-    max.Fail(fmt::format("must lie between 1 and {}, found {}", kMaxFormation, drone.MaxDronePerFormation));
+  drone.MaxDronePerFormation = ReadInt(formation, "max", 1, kMaxFormation);
   drone.DroneFormationOffset = ReadNumber(formation, "offset", 0.0f, kMaxDroneReach);
   drone.DroneFormationOffsetY = ReadNumber(formation, "offsetY", 0.0f, kMaxDroneReach);
 

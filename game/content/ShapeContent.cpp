@@ -12,6 +12,7 @@
 
 #include "engine/storage/JsonReader.h"
 #include "game/content/ConfigLoader.h"
+#include "game/core/ContentFields.h"
 #include "game/core/DerivativeValueReader.h"
 #include "game/ship/modules/ModuleKindRegistry.h"
 
@@ -25,31 +26,6 @@ using engine::JsonNode;
 using Square = std::pair<int, int>;
 
 constexpr std::size_t kMaxSquares = 4;
-
-// Misspelt or misplaced fields would otherwise pass unseen.
-void RejectUnknownFields(const JsonNode& node, const std::vector<std::string_view>& known) {
-  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
-  for (const auto& [key, value] : node.raw().items()) {
-    if (std::find(known.begin(), known.end(), key) == known.end()) {
-      throw engine::ContentError(node.file(), node.path() == "/" ? "/" + key : node.path() + "/" + key,
-                                 "unknown field");
-    }
-  }
-}
-
-std::string ReadNonEmptyString(const JsonNode& node, std::string_view key) {
-  const JsonNode field = node[key];
-  std::string text = field.AsString();
-  if (text.empty()) field.Fail("must not be empty");
-  return text;
-}
-
-int ReadIntAtLeast(const JsonNode& node, std::string_view key, int minimum) {
-  const JsonNode field = node[key];
-  const int value = field.AsInt();
-  if (value < minimum) field.Fail("must be at least " + std::to_string(minimum));
-  return value;
-}
 
 int ReadIntWithin(const JsonNode& node, std::string_view key, int minimum, int maximum) {
   const int value = ReadIntAtLeast(node, key, minimum);
@@ -117,7 +93,7 @@ std::string KindList(const std::vector<std::string>& names) {
 // The "kind" names a registered module kind, which reads its own fields; the cooldown is every
 // kind's.
 Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel) {
-  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
+  ExpectObject(node);
   const JsonNode kindField = node["kind"];
   const std::string name = kindField.AsString();
   const ModuleKindRegistry& kinds = ModuleKindRegistry::Instance();

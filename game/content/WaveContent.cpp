@@ -9,15 +9,12 @@
 
 #include "engine/storage/JsonReader.h"
 #include "game/combat/DroneDB.h"
+#include "game/core/ContentFields.h"
 
 namespace Kelvora::Content {
 namespace {
 
 using engine::JsonNode;
-
-void ExpectObject(const JsonNode& node) {
-  if (!node.raw().is_object()) node.Fail(std::string("expected an object, found ") + node.raw().type_name());
-}
 
 std::vector<JsonNode> ReadList(const JsonNode& node, std::size_t maximum) {
   std::vector<JsonNode> items = node.Items();

@@ -13,6 +13,7 @@
 #include "engine/audio/SynthClips.h"
 #include "game/combat/CarrierRules.h"
 #include "game/content/ConfigLoader.h"
+#include "game/core/ContentFields.h"
 
 namespace Kelvora::Content {
 namespace {
@@ -35,23 +36,6 @@ const engine::ClipLibrary& GameSounds() {
     return clips;
   }();
   return library;
-}
-
-float ReadNumber(const JsonNode& node, std::string_view key, float min, float max) {
-  const JsonNode field = node[key];
-  const float value = field.AsFloat();
-  if (!(value >= min && value <= max))
-    field.Fail(fmt::format("must lie between {} and {}, found {}", min, max, value));
-  return value;
-}
-
-// Above 0 and at most `max`.
-float ReadPositive(const JsonNode& node, std::string_view key, float max) {
-  const JsonNode field = node[key];
-  const float value = field.AsFloat();
-  if (!(value > 0.0f && value <= max))
-    field.Fail(fmt::format("must lie above 0 and at most {}, found {}", max, value));
-  return value;
 }
 
 // A clip name, or empty when the field is absent; the length of the clip goes to `seconds`.
@@ -93,10 +77,7 @@ CarrierLook ReadLook(const JsonNode& item, ContentReferences& references) {
     const JsonNode burst = item["hitBurst"];
     look.hitBurstDuration = ReadPositive(burst, "duration", kMaxCarrierSeconds);
     look.hitBurstRadius = ReadPositive(burst, "radius", kMaxCarrierSize);
-    const JsonNode sparks = burst["sparks"];
-    look.hitBurstSparks = sparks.AsInt();
-    if (look.hitBurstSparks < 0 || look.hitBurstSparks > kMaxHitSparks)
-      sparks.Fail(fmt::format("must lie between 0 and {}, found {}", kMaxHitSparks, look.hitBurstSparks));
+    look.hitBurstSparks = ReadInt(burst, "sparks", 0, kMaxHitSparks);
   }
   if (item.Has("fxDespawnDelay"))
     look.fxDespawnDelay = ReadPositive(item, "fxDespawnDelay", kMaxCarrierSeconds);
@@ -107,12 +88,7 @@ CarrierLook ReadLook(const JsonNode& item, ContentReferences& references) {
         .Fail(fmt::format("the hit effect stays {} s, shorter than its burst and sound ({} s)",
                           look.fxDespawnDelay, needed));
   }
-  if (item.Has("prewarm")) {
-    const JsonNode prewarm = item["prewarm"];
-    look.prewarm = prewarm.AsInt();
-    if (look.prewarm < 0 || look.prewarm > kMaxPrewarm)
-      prewarm.Fail(fmt::format("must lie between 0 and {}, found {}", kMaxPrewarm, look.prewarm));
-  }
+  if (item.Has("prewarm")) look.prewarm = ReadInt(item, "prewarm", 0, kMaxPrewarm);
   return look;
 }
 
@@ -124,12 +100,9 @@ class Reader {
   template <class Read>
   void ForEach(std::string_view key, CarrierKind kind, Read read) {
     for (const JsonNode& item : root_[key].Items()) {
-      if (!item.raw().is_object())
-        item.Fail(std::string("expected an object, found ") + item.raw().type_name());
-      const JsonNode idNode = item["id"];
-      const std::string id = idNode.AsString();
-      if (id.empty()) idNode.Fail("must not be empty");
-      if (!ids_.insert(id).second) idNode.Fail("the id \"" + id + "\" is used twice in the file");
+      ExpectObject(item);
+      const std::string id = ReadNonEmptyString(item, "id");
+      if (!ids_.insert(id).second) item["id"].Fail("the id \"" + id + "\" is used twice in the file");
       references_.Define(ContentKind::Weapon, WeaponId(kind, id));
       read(item, id, ReadLook(item, references_));
     }

@@ -73,6 +73,11 @@ TEST(ShooterDefinition, RefusesWhatCannotWorkNamingTheField) {
   const Case cases[] = {
       {R"([])", "", "expected an object"},
       {R"({"kind": "laser", "carrier": "x"})", "/kind", "unknown shooter kind \"laser\""},
+      {R"({"kind": "spread", "carrier": "x", "spreadAngle": 24})", "/spreadAngle", "unknown field"},
+      // A field of another kind would be read by none.
+      {R"({"kind": "single", "carrier": "x", "projectilesCount": 3})", "/projectilesCount", "unknown field"},
+      {R"({"kind": "pulse", "carrier": "x", "growthSpeed": 2, "maxSize": 1, "angle": 45})", "/angle",
+       "unknown field"},
       {R"({"kind": "single"})", "/carrier", "missing field"},
       {R"({"kind": "single", "carrier": ""})", "/carrier", "must name a carrier"},
       {R"({"kind": "spread", "carrier": "x", "projectilesCount": -1})", "/projectilesCount",
