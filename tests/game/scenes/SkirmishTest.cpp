@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "engine/core/Connection.h"
 #include "engine/core/Random.h"
@@ -32,6 +31,7 @@
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
 #include "game/meta/CurrencyUpdateData.h"
+#include "game/ship/ShipHealthHandler.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/game/shell/BootWorld.h"
 
@@ -67,6 +67,18 @@ const char* SideName(FactionType side) {
   return side == FactionType::Player ? "player" : "enemy";
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return lines;
+}
+
 float Distance(engine::Vec3 a, engine::Vec3 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -93,6 +105,7 @@ class Skirmish {
     // Its positions over the last kJudgedFrames frames of the battle.
     std::deque<engine::Vec3> path;
     engine::Connection destroyed;
+    engine::Connection hit;
   };
 
   explicit Skirmish(std::uint64_t seed) {
@@ -114,6 +127,12 @@ class Skirmish {
     match = GameplayManager::Instance();
     ASSERT_NE(match, nullptr);
     scene = &boot->Loaded(ESceneIndex::EGameScene);
+    for (SpaceShip* ship : {match->playerShip.get(), match->enemyShip.get()}) {
+      ShipHealthHandler* hull = ship->HealthHandler();
+      hullHits.push_back(hull->OnDamageTaken.Connect([this, hull] {
+        Note(fmt::format("hull {} {:.3f}", SideName(hull->Faction()), hull->CurrentHealth()));
+      }));
+    }
     ASSERT_TRUE(StepUntil([&] { return Shown("Ready Button"); }, 10 * kFramesPerSecond)) << "no build phase";
     boot->Tap(ESceneIndex::EGameScene, "Ready Button");
     // The opponent is ready when the build countdown runs out.
@@ -132,6 +151,12 @@ class Skirmish {
     }
     // The frame the battle ended in: the drones stand where they were.
     JudgePaths();
+    // What is in flight goes back with the next frame; hit effects wait out their delay.
+    Step();
+    for (const auto& [id, active] : CarriersOut()) {
+      if (id.ends_with(" hit")) continue;
+      EXPECT_EQ(active, 0) << id << " still out after the battle";
+    }
     ASSERT_TRUE(StepUntil([&] { return buildAgain; }, 10 * kFramesPerSecond))
         << "no build phase after the battle";
     Step();
@@ -161,7 +186,8 @@ class Skirmish {
   GameplayManager* match = nullptr;
   engine::Scene* scene = nullptr;
   std::deque<Drone> drones;
-  // The bus events and every drone made and destroyed, each with its frame.
+  // The bus events, every drone made, hit and destroyed, every hit on a hull, and each second of
+  // the battle every drone's place, each with its frame.
   std::string log;
   // The first frame the registry did not hold exactly the live drones; empty when it always did.
   std::string registryFault;
@@ -233,6 +259,7 @@ class Skirmish {
     }
 
     if (!match->IsBattleRunning()) return;
+    if (frame % kFramesPerSecond == 0) NoteField();
     for (const auto& [id, active] : CarriersOut()) {
       if (active > 0) carriersFlown.insert(id);
     }
@@ -259,6 +286,11 @@ class Skirmish {
       entry.diedUnseen = true;
     }
     entry.destroyed = drone.OnDroneDestroyed.Connect([this](DroneShip& gone) { OnDroneDestroyed(gone); });
+    entry.hit = drone.healthHandler->OnDamageTaken.Connect(
+        [this, health = drone.healthHandler, side = entry.side, id = entry.id] {
+          if (const ShipHealthHandler* hit = health.get())
+            Note(fmt::format("hit {} {} {:.3f}", SideName(side), id, hit->CurrentHealth()));
+        });
     const engine::Vec3 at = drone.transform().position();
     Note(fmt::format("made {} {} L{} at {:.4f},{:.4f}", SideName(entry.side), entry.id, entry.level, at.x,
                      at.y));
@@ -326,6 +358,17 @@ class Skirmish {
   }
 
   void Note(const std::string& line) { log += fmt::format("{} {}\n", Frame(), line); }
+  // Where every drone is.
+  void NoteField() {
+    std::string line = "field";
+    for (const Drone& each : drones) {
+      if (const DroneShip* drone = each.drone.get()) {
+        const engine::Vec3 at = drone->transform().position();
+        line += fmt::format(" {:.4f},{:.4f}", at.x, at.y);
+      }
+    }
+    Note(line);
+  }
 
   void OnPhase(const std::any& arg) {
     const auto* phase = std::any_cast<GameplayPhases>(&arg);
@@ -356,6 +399,7 @@ class Skirmish {
   bool inBattle = false;
   bool roundEnded = false;
   bool buildAgain = false;
+  std::vector<engine::Connection> hullHits;
   std::vector<EventSubscription> subscriptions;
 };
 
@@ -409,13 +453,20 @@ TEST(Skirmish, BothSidesFightABattleThatAddsUpAndTheSameSeedPlaysItAgain) {
     EXPECT_TRUE(match.Drones().empty());
     for (const auto& [id, active] : skirmish.CarriersOut()) EXPECT_EQ(active, 0) << id << " still out";
     // Every kind of shooter took part.
-    EXPECT_GE(skirmish.carriersFlown.size(), catalogue.Drones().size())
-        << fmt::format("{}", fmt::join(skirmish.carriersFlown, ", "));
+    for (const DroneTemplate& drone : catalogue.Drones())
+      EXPECT_TRUE(skirmish.carriersFlown.contains(drone.definition.shooter.carrier))
+          << drone.definition.shooter.carrier;
 
     if (run == 1) {
       firstLog = skirmish.log;
     } else {
-      EXPECT_EQ(skirmish.log, firstLog) << "the same seed played another battle";
+      const std::vector<std::string> first = Lines(firstLog);
+      const std::vector<std::string> again = Lines(skirmish.log);
+      const auto differ = std::mismatch(first.begin(), first.end(), again.begin(), again.end());
+      EXPECT_TRUE(differ.first == first.end() && differ.second == again.end())
+          << "the same seed played another battle, from line " << (differ.first - first.begin()) + 1 << ": \""
+          << (differ.first != first.end() ? *differ.first : "") << "\" against \""
+          << (differ.second != again.end() ? *differ.second : "") << "\"";
     }
   }
 }
