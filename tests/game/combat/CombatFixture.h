@@ -1,9 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,34 +7,21 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/storage/ContentFiles.h"
 #include "game/combat/Projectile2D.h"
 #include "game/combat/Projectile_Homing.h"
 #include "game/combat/PulseWave.h"
 #include "game/combat/WeaponsDB.h"
-#include "game/content/ConfigLoader.h"
-#include "game/core/EventController.h"
-#include "game/core/SOReferenceProvider.h"
-#include "game/match/GameplayManager.h"
-#include "game/save/GameDataManager.h"
-#include "game/scenes/ShipBuilder.h"
 #include "game/ship/ShipHealthHandler.h"
-#include "game/ship/SpaceShip.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/combat/BattleFixture.h"
 
 namespace kelvora_test {
 
-using Kelvora::CalcType;
-using Kelvora::DerivativeValue;
-using Kelvora::FactionType;
 using Kelvora::Drovane::CarrierKind;
 using Kelvora::Drovane::CarrierLook;
 using Kelvora::Drovane::WeaponsDB;
-using Kelvora::Drovane::Gameplay::SpaceShip;
-using Kelvora::Pelliq::GameDataManager;
 
 // Test carriers with round numbers: a straight or homing "shot" (10 u/s for 1 s), a "seeker"
 // that hits only its target, a "missile" that drifts 0.5 u in 0.25 s, waits 0.5 s and chases for
@@ -78,57 +61,31 @@ inline std::shared_ptr<WeaponsDB> MakeTestWeapons() {
   return std::make_shared<WeaponsDB>(std::vector{shot, seeker}, std::vector{missile}, std::vector{ring});
 }
 
-// Two 3 x 4 motherships, the player's centred at (0, -8) and the enemy's at (0, 8), under a match
-// that is in its first battle; real physics stepped every 1/60 s frame with the authored layers
-// and their collision pairs; a silent audio system that still keeps the book of what plays; and
-// the test carriers. The ship roots have no hull collider: targets are made with Target.
-class CombatFixture : public ::testing::Test {
+// The test carriers, made before the battlefield so that their templates outlive the world's
+// copies of them.
+struct TestCarriers {
+  std::shared_ptr<WeaponsDB> weapons = MakeTestWeapons();
+};
+
+// Two 3 x 4 motherships of 1000 points, the player's centred at (0, -8) and the enemy's at
+// (0, 8), each with its hull trigger, under a match that is in its first battle; and the test
+// carriers. Drones are stood in for by Target.
+class CombatFixture : protected TestCarriers, public BattleFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  CombatFixture() : test(kFrame) {
-    EventController::Clear();
-    GameDataManager::ResetInstance();
-    GameDataManager::GetInstance().PlayerData().TalentValues = {1.0f, 1.0f, 1.0f};
-    engine::World& world = test.world();
-    world.time().SetFixedDeltaTime(kFrame);
-    physics = &world.AddSubsystem<engine::PhysicsWorld>();
-    audio = &world.AddSubsystem<engine::AudioSystem>();
-    Kelvora::Helper::SOReferenceSettings settings =
-        Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json");
-    settings.MaxBattleRounds = 3;
-    Kelvora::Content::ApplyLayerCollisions(settings, *physics);
-    test.CreateObject("Registry").AddComponent<Kelvora::Helper::SOReferenceProvider>().Configure(settings);
-
-    player = &MakeShip(FactionType::Player, {0.0f, -8.0f, 0.0f});
-    enemy = &MakeShip(FactionType::Enemy, {0.0f, 8.0f, 0.0f});
-    engine::GameObject& object = test.CreateObject("Match");
-    match = &object.AddComponent<GameplayManager>();
-    match->settings.startDelay = 0.05f;
-    match->settings.phaseChangeDelay = 0.05f;
-    match->settings.buildPhaseDuration = 0.05f;
-    match->settings.battlePhaseDuration = 600.0f;
-    match->playerShip = player;
-    match->enemyShip = enemy;
-    EXPECT_GT(test.StepUntil([&] { return match->IsBattleRunning(); }, 600), 0) << "no battle began";
-  }
-  ~CombatFixture() override {
-    GameDataManager::ResetInstance();
-    EventController::Clear();
+  CombatFixture() {
+    player = &MakeShip(SmallShip(), FactionType::Player, {0.0f, -8.0f, 0.0f});
+    enemy = &MakeShip(SmallShip(), FactionType::Enemy, {0.0f, 8.0f, 0.0f});
+    AddMatch();
+    StartBattle();
   }
 
-  SpaceShip& MakeShip(FactionType faction, engine::Vec3 position) {
+  static Kelvora::Content::ShipLayout SmallShip() {
     Kelvora::Content::ShipLayout layout;
     layout.rows = 3;
     layout.columns = 4;
     layout.cellSize = 1.0f;
     layout.MaxHP = DerivativeValue{1000.0f, 0.0f, CalcType::Linear};
-    engine::GameObject& object =
-        test.CreateObject(faction == FactionType::Player ? "Player Ship" : "Enemy Ship");
-    object.transform().SetLocalPosition(position);
-    const auto look = faction == FactionType::Player ? Kelvora::Drovane::PlayerShipLook()
-                                                     : Kelvora::Drovane::EnemyShipLook();
-    return *Kelvora::Drovane::BuildShip(object, layout, faction, look).ship;
+    return layout;
   }
 
   // A drone's stand-in: a solid circle on the Drone layer with a health handler of `faction`
@@ -148,8 +105,6 @@ class CombatFixture : public ::testing::Test {
   static float Lost(const ShipHealthHandler& handler) {
     return handler.MaxHealth() - handler.CurrentHealth();
   }
-
-  engine::ObjectPool& pool() { return engine::ObjectPool::Of(test.world()); }
 
   // A shot launched as the projectile shooters launch one.
   Projectile2D& Shoot(const char* id, engine::Vec3 from, float rotation, ShipHealthHandler& at, bool homing,
@@ -200,15 +155,6 @@ class CombatFixture : public ::testing::Test {
     ShipHealthHandler& hull = *enemy->HealthHandler();
     hull.TakeDamage(hull.CurrentHealth() + 1.0f, {}, 0.0f);
   }
-
-  // Declared first, so its templates outlive the world's copies of them.
-  std::shared_ptr<WeaponsDB> weapons = MakeTestWeapons();
-  kelvora_test::TestWorld test;
-  engine::PhysicsWorld* physics = nullptr;
-  engine::AudioSystem* audio = nullptr;
-  SpaceShip* player = nullptr;
-  SpaceShip* enemy = nullptr;
-  GameplayManager* match = nullptr;
 };
 
 }  // namespace kelvora_test

@@ -131,7 +131,6 @@ TEST_F(DroneDBTest, EachSideSeesItsOwnIconAndTint) {
 }
 
 TEST_F(DroneDBTest, HitsFlashAndADestructionBurstsAndSounds) {
-  auto& audio = test.world().AddSubsystem<engine::AudioSystem>();
   StartBattle();
   DroneShip& drone = Spawn(Template(), FactionType::Enemy, kEnemySpawn);
   ShipHealthHandler& health = *drone.healthHandler;
@@ -144,7 +143,7 @@ TEST_F(DroneDBTest, HitsFlashAndADestructionBurstsAndSounds) {
   Kill(drone);
   EXPECT_EQ(pool.ActiveCount(*health.fx_onDestroy), 1);
   test.Step(2);
-  const std::vector<engine::AudioVoice> voices = audio.PlayingVoices();
+  const std::vector<engine::AudioVoice> voices = audio->PlayingVoices();
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_EQ(voices.front().clip->name, "explosion");
 }

@@ -1,51 +1,33 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <cmath>
 #include <deque>
-#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/storage/ContentFiles.h"
 #include "game/combat/DroneDB.h"
 #include "game/combat/DroneDefinition.h"
 #include "game/combat/DroneFactory.h"
 #include "game/combat/DroneShip.h"
 #include "game/combat/DroneShootingBehaviour.h"
-#include "game/content/ConfigLoader.h"
-#include "game/content/ContentReferences.h"
-#include "game/content/CurrencyContent.h"
 #include "game/content/ShipContent.h"
-#include "game/content/TalentContent.h"
-#include "game/core/EventController.h"
-#include "game/core/SOReferenceProvider.h"
-#include "game/match/GameplayManager.h"
-#include "game/meta/CurrencyManager.h"
-#include "game/save/GameDataManager.h"
 #include "game/scenes/GameSceneLayout.h"
-#include "game/scenes/ShipBuilder.h"
 #include "game/ship/ShipHealthHandler.h"
-#include "game/ship/SpaceShip.h"
 #include "game/ship/modules/Module_StatModifier.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/combat/BattleFixture.h"
 
 namespace kelvora_test {
 
-using Kelvora::CalcType;
-using Kelvora::CurrencyType;
-using Kelvora::DerivativeValue;
-using Kelvora::FactionType;
 using Kelvora::Drovane::DroneDefinition;
 using Kelvora::Drovane::DroneTemplate;
 using Kelvora::Drovane::Gameplay::DroneShip;
 using Kelvora::Drovane::Gameplay::DroneShootingBehaviour;
 using Kelvora::Drovane::Gameplay::DroneTypes;
-using Kelvora::Drovane::Gameplay::SpaceShip;
 
 // A shooting behaviour that fires nothing and keeps every call.
 class CountingShooter : public DroneShootingBehaviour {
@@ -105,13 +87,18 @@ inline DroneDefinition TestDrone(int id = 1) {
   return drone;
 }
 
-// The game's battlefield: both motherships of content/ships.json built as the game builds them at
-// the heights of the match screen, physics with the authored layer matrix stepping once per 1/60 s
-// frame, the registry with the authored settings and talents, a currency registry holding no
-// coins and a match controller that is quick to reach its first battle (StartBattle).
-class DroneFixture : public ::testing::Test {
+// The drones' templates, made before the battlefield so that every drone goes before its
+// template.
+struct CountingDrones {
+  Kelvora::Drovane::DroneBuilder builder;
+  std::deque<DroneTemplate> templates;
+};
+
+// The game's battlefield: both motherships of content/ships.json at the heights of the match
+// screen, and (unless `withMatch` is false) a match controller that is quick to reach its first
+// battle (StartBattle). Drones are made from templates whose drones carry a CountingShooter.
+class DroneFixture : protected CountingDrones, public BattleFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
   static constexpr Kelvora::GameSceneLayout kLayout{};
   static constexpr float kEnemyY = kLayout.camera.WorldY(kLayout.ships.enemyY);
   static constexpr float kPlayerY = kLayout.camera.WorldY(kLayout.ships.playerY);
@@ -119,78 +106,18 @@ class DroneFixture : public ::testing::Test {
   static constexpr engine::Vec3 kPlayerSpawn{0.0f, kPlayerY + 2.0f, 0.0f};
   static constexpr engine::Vec3 kEnemySpawn{0.0f, kEnemyY - 2.0f, 0.0f};
 
-  explicit DroneFixture(bool withMatch = true) : test(kFrame) {
-    EventController::Clear();
-    Kelvora::Pelliq::GameDataManager::ResetInstance();
-    auto& record = Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
-    record.TalentValues = {1.0f, 1.0f, 1.0f};
-    record.TalentLevels = {1, 1, 1};
-    test.time().SetFixedDeltaTime(kFrame);
-
-    Kelvora::Content::ContentReferences references;
-    const Kelvora::Helper::SOReferenceSettings settings =
-        Kelvora::Content::LoadRegistrySettings(engine::ContentRoot() / "config.json", references);
-    auto& physics = test.world().AddSubsystem<engine::PhysicsWorld>();
-    Kelvora::Content::ApplyLayerCollisions(settings, physics);
-    auto& registry = test.CreateObject("Registry").AddComponent<Kelvora::Helper::SOReferenceProvider>();
-    registry.Configure(settings);
-    Kelvora::Helper::SOReferenceCatalogues catalogues;
-    catalogues.TalentsDB = Kelvora::Content::LoadTalents(engine::ContentRoot() / "talents.json", references);
-    registry.SetCatalogues(catalogues);
+  explicit DroneFixture(bool withMatch = true) {
     // The drones' layers are the table's, defined by the settings.
     builder = Kelvora::Drovane::MakeDroneBuilder(
         Kelvora::Drovane::DefaultDroneLook(),
         [](engine::GameObject& drone, const Kelvora::Drovane::ShooterDefinition&) -> DroneShootingBehaviour& {
           return drone.AddComponent<CountingShooter>();
         });
-
-    Kelvora::Content::CurrencyContent currencies;
-    currencies.Currencies = {{CurrencyType::CURRENCY_COIN, 0, "coin"}};
-    Kelvora::Content::AddCurrencyManager(test.CreateObject("Currencies"), currencies).StartProcess(nullptr);
-
     const Kelvora::Content::ShipContent ships =
         Kelvora::Content::LoadShipContent(engine::ContentRoot() / "ships.json");
-    enemy = &MakeShip(ships.enemy, FactionType::Enemy, kEnemyY);
-    player = &MakeShip(ships.player, FactionType::Player, kPlayerY);
+    enemy = &MakeShip(ships.enemy, FactionType::Enemy, {0.0f, kEnemyY, 0.0f});
+    player = &MakeShip(ships.player, FactionType::Player, {0.0f, kPlayerY, 0.0f});
     if (withMatch) AddMatch();
-  }
-  ~DroneFixture() override {
-    Kelvora::Pelliq::GameDataManager::ResetInstance();
-    EventController::Clear();
-  }
-
-  SpaceShip& MakeShip(const Kelvora::Content::ShipLayout& layout, FactionType faction, float y) {
-    engine::GameObject& object =
-        test.CreateObject(faction == FactionType::Player ? "Player Ship" : "Enemy Ship");
-    object.transform().SetLocalPosition({0.0f, y, 0.0f});
-    const auto look = faction == FactionType::Player ? Kelvora::Drovane::PlayerShipLook()
-                                                     : Kelvora::Drovane::EnemyShipLook();
-    SpaceShip& ship = *Kelvora::Drovane::BuildShip(object, layout, faction, look).ship;
-    // The hull as the drones' detectors meet it: a trigger box over the plate, on the root that
-    // holds the ship's health.
-    object.SetLayer(*engine::Layers::NameToLayer("Mothership"));
-    auto& hull = object.AddComponent<engine::BoxCollider2D>();
-    const float margin = 2.0f * look.hullMargin * layout.cellSize;
-    hull.SetSize({layout.cellSize * static_cast<float>(layout.columns) + margin,
-                  layout.cellSize * static_cast<float>(layout.rows) + margin});
-    hull.SetIsTrigger(true);
-    return ship;
-  }
-
-  void AddMatch() {
-    engine::GameObject& object = test.CreateObject("Match");
-    match = &object.AddComponent<GameplayManager>();
-    match->settings.startDelay = 0.05f;
-    match->settings.phaseChangeDelay = 0.05f;
-    match->settings.buildPhaseDuration = 0.1f;
-    match->settings.battlePhaseDuration = 600.0f;
-    match->playerShip = player;
-    match->enemyShip = enemy;
-  }
-
-  // Steps into the first battle: the ships have gathered their modules' stats.
-  void StartBattle() {
-    ASSERT_GT(test.StepUntil([&] { return match->IsBattleRunning(); }, 600), 0);
   }
 
   // A stat module on `ship` adding `bonus` to one of its multipliers from the next battle on.
@@ -243,18 +170,6 @@ class DroneFixture : public ::testing::Test {
     ShipHealthHandler& health = *drone.healthHandler;
     health.TakeDamage(health.CurrentHealth() + 1.0f, drone.transform().position(), 0.0f);
   }
-
-  static std::int64_t Coins() {
-    return Kelvora::Pelliq::CurrencyManager::Instance()->GetCurrencyCount(CurrencyType::CURRENCY_COIN);
-  }
-
-  // Before the world, so that every drone goes before its template.
-  Kelvora::Drovane::DroneBuilder builder;
-  std::deque<DroneTemplate> templates;
-  TestWorld test;
-  SpaceShip* player = nullptr;
-  SpaceShip* enemy = nullptr;
-  GameplayManager* match = nullptr;
 };
 
 }  // namespace kelvora_test
