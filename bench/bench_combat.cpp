@@ -61,8 +61,9 @@ using Kelvora::Drovane::Gameplay::SpaceShip;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCarriersPerDrone = 4;
 constexpr float kEndless = 1.0e12f;
-// Long enough for the drones to reach their targets and the carriers to fill up.
-constexpr int kWarmUpFrames = 480;
+// Twenty seconds: the drones reach their targets, and the pools of carriers and hit effects grow
+// to what a battle of this size keeps in use.
+constexpr int kWarmUpFrames = 1200;
 // Frames and physics steps alternate in blocks, so a change in the machine's load meets both.
 constexpr int kBlock = 10;
 constexpr int kFramesMeasured = 400;
