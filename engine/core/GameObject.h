@@ -106,6 +106,8 @@ class GameObject final : public Object {
   }
 
   std::size_t componentCount() const { return components_.size(); }
+  // In the order they were added; for walks that must not build a list (the physics' per-step ones).
+  Component& componentAt(std::size_t index) const { return *components_[index]; }
 
   GameObject& CreateChild(std::string name);
   GameObject* parent() const { return parent_; }

@@ -744,11 +744,14 @@ void PhysicsWorld::Impl::UpdateReceivers(ColliderRecord& record) {
   if (current) return;
   record.receivers.clear();
   record.componentTokens.clear();
-  for (Component* component : record.object->GetComponents<Component>()) {
-    record.componentTokens.push_back(component->AliveToken());
+  // By index: a pooled carrier's collider is built again every time it is taken.
+  for (std::size_t i = 0; i < record.object->componentCount(); ++i) {
+    Component& component = record.object->componentAt(i);
+    record.componentTokens.push_back(component.AliveToken());
+    if (!component.takesTriggerCalls()) continue;
     const bool physics =
-        dynamic_cast<Collider2D*>(component) != nullptr || dynamic_cast<Rigidbody2D*>(component) != nullptr;
-    if (!physics && component->takesTriggerCalls()) record.receivers.push_back(component);
+        dynamic_cast<Collider2D*>(&component) != nullptr || dynamic_cast<Rigidbody2D*>(&component) != nullptr;
+    if (!physics) record.receivers.push_back(&component);
   }
 }
 
@@ -878,8 +881,9 @@ void PhysicsWorld::Register(Collider2D& collider) {
   collider.physics_ = this;
   collider.slot_ = slot;
   impl.MarkColliderDirty(slot);
-  for (Rigidbody2D* rigidbody : record.object->GetComponents<Rigidbody2D>()) {
-    if (rigidbody->physics_ == this) {
+  for (std::size_t i = 0; i < record.object->componentCount(); ++i) {
+    auto* rigidbody = dynamic_cast<Rigidbody2D*>(&record.object->componentAt(i));
+    if (rigidbody != nullptr && rigidbody->physics_ == this) {
       impl.AttachTo(slot, rigidbody->slot_);
       return;
     }

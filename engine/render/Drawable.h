@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Component.h"
 #include "engine/render/CanvasMapping.h"
 #include "engine/render/RenderBackend.h"
@@ -38,6 +40,11 @@ class Drawable : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class Renderer;
+  // Its place in the renderer's list while registered, so pooled carriers come and go in O(1).
+  std::size_t rendererSlot_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -51,15 +51,31 @@ const Image* Renderer::textureImage(TextureId id) const {
 
 void Renderer::Register(Drawable& drawable) {
   if (IsRegistered(drawable)) return;
+  if (!walking_ && holes_ > 32 && holes_ * 2 > drawables_.size()) CloseHoles();
+  drawable.rendererSlot_ = drawables_.size();
   drawables_.push_back(&drawable);
 }
 
 void Renderer::Unregister(Drawable& drawable) {
-  std::erase(drawables_, &drawable);
+  if (!IsRegistered(drawable)) return;
+  drawables_[drawable.rendererSlot_] = nullptr;
+  drawable.rendererSlot_ = static_cast<std::size_t>(-1);
+  ++holes_;
 }
 
 bool Renderer::IsRegistered(const Drawable& drawable) const {
-  return std::find(drawables_.begin(), drawables_.end(), &drawable) != drawables_.end();
+  return drawable.rendererSlot_ < drawables_.size() && drawables_[drawable.rendererSlot_] == &drawable;
+}
+
+void Renderer::CloseHoles() {
+  std::size_t kept = 0;
+  for (Drawable* drawable : drawables_) {
+    if (drawable == nullptr) continue;
+    drawable->rendererSlot_ = kept;
+    drawables_[kept++] = drawable;
+  }
+  drawables_.resize(kept);
+  holes_ = 0;
 }
 
 void Renderer::RegisterCamera(Camera& camera) {
@@ -78,15 +94,22 @@ void Renderer::Render(World& /*world*/) {
   if (!drawing_) {
     backend_->BeginFrame(barColor());
     const DrawContext context{*backend_, *this, mapping_, viewport, mainCamera()};
-    for (Drawable* drawable : drawables_) {
+    if (holes_ > 0) CloseHoles();
+    walking_ = true;
+    // By index, and nulls skipped: a drawable may register or unregister others meanwhile.
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+      Drawable* drawable = drawables_[i];
+      if (drawable == nullptr) continue;
       if (drawable->drawSpace() == DrawSpace::World && context.camera == nullptr) continue;
       drawable->SkipDraw(context);
     }
+    walking_ = false;
     backend_->EndFrame();
     return;
   }
 
   // World first, then canvas; within each, by sorting order, ties in registration order.
+  if (holes_ > 0) CloseHoles();
   drawOrder_.assign(drawables_.begin(), drawables_.end());
   std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Drawable* a, const Drawable* b) {
     const bool aCanvas = a->drawSpace() == DrawSpace::Canvas;

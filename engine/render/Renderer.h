@@ -46,7 +46,7 @@ class Renderer final : public Subsystem {
   void Register(Drawable& drawable);
   void Unregister(Drawable& drawable);
   bool IsRegistered(const Drawable& drawable) const;
-  std::size_t registeredCount() const { return drawables_.size(); }
+  std::size_t registeredCount() const { return drawables_.size() - holes_; }
 
   void RegisterCamera(Camera& camera);
   void UnregisterCamera(Camera& camera);
@@ -72,7 +72,13 @@ class Renderer final : public Subsystem {
   std::unique_ptr<RenderBackend> backend_;
   Color clearColor_ = Color{0.0f, 0.0f, 0.0f, 1.0f};
   CanvasMapping mapping_;
+  // Compacts the list; nothing may walk it meanwhile.
+  void CloseHoles();
+
+  // In registration order; an unregistered drawable leaves a null until the next compaction.
   std::vector<Drawable*> drawables_;
+  std::size_t holes_ = 0;
+  bool walking_ = false;              // Render is going through drawables_
   std::vector<Drawable*> drawOrder_;  // reused each frame
   std::vector<Camera*> cameras_;
   std::map<TextureId, Image> textures_;

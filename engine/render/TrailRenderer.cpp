@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/StripMesh.h"
 #include "engine/time/Time.h"
 
@@ -13,7 +15,21 @@ void TrailRenderer::Expire(double now) {
   while (!points_.empty() && now - points_.front().born >= static_cast<double>(time)) points_.pop_front();
 }
 
+void TrailRenderer::OnEnable() {
+  Drawable::OnEnable();
+  renderer_ = world().GetSubsystem<Renderer>();
+}
+
+void TrailRenderer::OnDisable() {
+  Drawable::OnDisable();
+  renderer_ = nullptr;
+}
+
 void TrailRenderer::LateUpdate() {
+  if (renderer_ != nullptr && !renderer_->drawing()) {
+    if (!points_.empty() || lastRecorded_) Clear();
+    return;
+  }
   // `time` the field hides the component's clock.
   const double now = Component::time().timePrecise();
   Expire(now);

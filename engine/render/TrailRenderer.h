@@ -17,6 +17,8 @@ namespace engine {
 // and colour run from the head (start) to the tail (end), and the alpha also fades to 0 towards
 // the tail.
 // Pooled objects call Clear when they are reused, so the trail does not jump across the screen.
+// While the world's renderer does not draw (a headless run) nothing is recorded: a trail is
+// only ever looked at, and a battle has thousands of them.
 class TrailRenderer : public Drawable {
  public:
   struct Point {
@@ -48,12 +50,16 @@ class TrailRenderer : public Drawable {
   // The triangles as drawn through `camera` (output pixels); returns how many were added.
   std::size_t BuildTriangles(const Camera& camera, std::vector<Vertex>& out) const;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
   DrawSpace drawSpace() const override { return DrawSpace::World; }
   void Draw(DrawContext& context) override;
 
  private:
   void Expire(double now);
+  // The world's renderer while enabled; null in a world without one.
+  const Renderer* renderer_ = nullptr;
 
   std::deque<Point> points_;
   // Kept after its point expires, so an object at rest records nothing more.

@@ -21,7 +21,52 @@ void SetWait(Routine::Handle handle, RoutineWait wait) {
 // Small tolerance so that a wait of N frame steps does not slip a frame through rounding.
 constexpr double kTimeEpsilon = 1e-7;
 
+// Routine frames by size in steps of kFrameGrain, up to kLargestKeptFrame; larger ones come and go
+// through the heap. The sanitizer build keeps none, so that it still sees a frame used after its
+// end.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kLargestKeptFrame = 2048;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+FreeFrame*& KeptFrames(std::size_t bucket) {
+  thread_local FreeFrame* kept[kLargestKeptFrame / kFrameGrain + 1] = {};
+  return kept[bucket];
+}
+
+std::size_t BucketOf(std::size_t size) {
+  return (size + kFrameGrain - 1) / kFrameGrain;
+}
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (!kKeepFrames || size > kLargestKeptFrame) return ::operator new(size);
+  const std::size_t bucket = BucketOf(size);
+  if (FreeFrame* frame = KeptFrames(bucket)) {
+    KeptFrames(bucket) = frame->next;
+    return frame;
+  }
+  return ::operator new(bucket* kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!kKeepFrames || size > kLargestKeptFrame) {
+    ::operator delete(frame);
+    return;
+  }
+  const std::size_t bucket = BucketOf(size);
+  auto* kept = static_cast<FreeFrame*>(frame);
+  kept->next = KeptFrames(bucket);
+  KeptFrames(bucket) = kept;
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> self) noexcept {
@@ -107,7 +152,13 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  auto state = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> state;
+  if (spare_.empty()) {
+    state = std::make_unique<RoutineState>();
+  } else {
+    state = std::move(spare_.back());
+    spare_.pop_back();
+  }
   state->id = ++lastId_;
   state->owner = &owner;
   state->scheduler = this;
@@ -235,7 +286,26 @@ void RoutineScheduler::RunEndOfFramePhase() {
 void RoutineScheduler::CompactIfIdle() {
   // Entries are only removed when no phase or resume is walking the list.
   if (phaseDepth_ != 0) return;
-  std::erase_if(routines_, [](const auto& state) { return state->finished; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<RoutineState>& state = routines_[i];
+    if (!state->finished) {
+      if (kept != i) routines_[kept] = std::move(state);
+      ++kept;
+      continue;
+    }
+    // Emptied but for the memory of its lists.
+    state->owner = nullptr;
+    state->name.clear();
+    state->frames.clear();
+    state->wait = RoutineWait{};
+    state->pendingException = nullptr;
+    state->running = false;
+    state->stopRequested = false;
+    state->finished = false;
+    spare_.push_back(std::move(state));
+  }
+  routines_.resize(kept);
 }
 
 }  // namespace engine

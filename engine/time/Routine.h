@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -38,6 +39,11 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
+
+    // Frames are kept for reuse by size: shooters and hit numbers start routines all through a
+    // battle, and a steady frame allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -167,6 +173,8 @@ class RoutineScheduler {
 
   const Time& time_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
+  // Finished states, kept with the memory of their lists for the next routine started.
+  std::vector<std::unique_ptr<RoutineState>> spare_;
   std::uint64_t lastId_ = 0;
   int phaseDepth_ = 0;
 };

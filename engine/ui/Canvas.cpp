@@ -20,9 +20,11 @@ void Canvas::Walk(GameObject& object, Visit& visit) {
 
 void Canvas::UpdateLayout() {
   // Parents first: a group's own rectangle may come from the group above it.
+  // By index: a canvas is walked every frame, and building lists of components allocated each time.
   auto rebuild = [](GameObject& object) {
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-      if (group->isActiveAndEnabled()) group->RebuildIfDirty();
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+      auto* group = dynamic_cast<LayoutGroup*>(&object.componentAt(i));
+      if (group != nullptr && group->isActiveAndEnabled()) group->RebuildIfDirty();
     }
   };
   Walk(gameObject(), rebuild);
@@ -32,8 +34,9 @@ void Canvas::Draw(DrawContext& context) {
   if (isWorldSpace() && context.camera == nullptr) return;
   UpdateLayout();
   auto draw = [&context](GameObject& object) {
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-      if (graphic->isActiveAndEnabled()) graphic->DrawGraphic(context);
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+      auto* graphic = dynamic_cast<Graphic*>(&object.componentAt(i));
+      if (graphic != nullptr && graphic->isActiveAndEnabled()) graphic->DrawGraphic(context);
     }
   };
   Walk(gameObject(), draw);

@@ -26,9 +26,9 @@ void RebuildBelow(GameObject& object) {
 
 }  // namespace
 
-std::vector<LayoutGroup::Child> LayoutGroup::GatherChildren() const {
+void LayoutGroup::GatherChildren(std::vector<Child>& children) const {
   const bool controls[2] = {controlChildWidth, controlChildHeight};
-  std::vector<Child> children;
+  children.clear();
   const GameObject& self = gameObject();
   for (std::size_t i = 0; i < self.childCount(); ++i) {
     GameObject& object = self.GetChild(i);
@@ -46,43 +46,32 @@ std::vector<LayoutGroup::Child> LayoutGroup::GatherChildren() const {
     }
     children.push_back(child);
   }
-  return children;
 }
 
-std::vector<float> LayoutGroup::Signature(const std::vector<Child>& children) const {
+void LayoutGroup::Signature(const std::vector<Child>& children, std::vector<float>& signature) const {
   const CanvasRect own = RectTransform::FrameOf(gameObject()).rect;
-  std::vector<float> signature{own.x,
-                               own.y,
-                               own.width,
-                               own.height,
-                               spacing,
-                               padding.left,
-                               padding.right,
-                               padding.top,
-                               padding.bottom,
-                               AlignmentFactor(childHorizontalAlignment),
-                               AlignmentFactor(childVerticalAlignment),
-                               controlChildWidth ? 1.0f : 0.0f,
-                               controlChildHeight ? 1.0f : 0.0f,
-                               childForceExpandWidth ? 1.0f : 0.0f,
-                               childForceExpandHeight ? 1.0f : 0.0f};
+  signature.assign({own.x, own.y, own.width, own.height, spacing, padding.left, padding.right, padding.top,
+                    padding.bottom, AlignmentFactor(childHorizontalAlignment),
+                    AlignmentFactor(childVerticalAlignment), controlChildWidth ? 1.0f : 0.0f,
+                    controlChildHeight ? 1.0f : 0.0f, childForceExpandWidth ? 1.0f : 0.0f,
+                    childForceExpandHeight ? 1.0f : 0.0f});
   for (const Child& child : children) {
     signature.insert(signature.end(),
                      {child.size[0], child.size[1], child.element->pivot.x, child.element->pivot.y});
   }
-  return signature;
 }
 
 void LayoutGroup::RebuildIfDirty() {
-  const std::vector<Child> children = GatherChildren();
-  std::vector<float> signature = Signature(children);
-  std::vector<const RectTransform*> elements;
-  for (const Child& child : children) elements.push_back(child.element);
-  if (!dirty_ && signature == lastSignature_ && elements == lastChildren_) return;
-  Arrange(children);
+  GatherChildren(children_);
+  Signature(children_, signature_);
+  elements_.clear();
+  for (const Child& child : children_) elements_.push_back(child.element);
+  if (!dirty_ && signature_ == lastSignature_ && elements_ == lastChildren_) return;
+  Arrange(children_);
   dirty_ = false;
-  lastSignature_ = std::move(signature);
-  lastChildren_ = std::move(elements);
+  // Swapped, so both keep their memory.
+  lastSignature_.swap(signature_);
+  lastChildren_.swap(elements_);
 }
 
 void LayoutGroup::Rebuild() {

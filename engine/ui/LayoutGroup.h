@@ -65,13 +65,17 @@ class LayoutGroup : public Component {
     float size[2];
   };
 
-  std::vector<Child> GatherChildren() const;
-  std::vector<float> Signature(const std::vector<Child>& children) const;
+  void GatherChildren(std::vector<Child>& children) const;
+  void Signature(const std::vector<Child>& children, std::vector<float>& signature) const;
   void Arrange(const std::vector<Child>& children);
 
   bool dirty_ = true;
   std::vector<float> lastSignature_;
   std::vector<const RectTransform*> lastChildren_;
+  // Filled afresh every frame the canvas lays out; kept for their capacity.
+  std::vector<Child> children_;
+  std::vector<float> signature_;
+  std::vector<const RectTransform*> elements_;
 };
 
 class HorizontalLayoutGroup final : public LayoutGroup {

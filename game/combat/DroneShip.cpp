@@ -354,6 +354,7 @@ void DroneShip::OnContact(engine::Collider2D& other) {
   const float current = target != nullptr ? PlanarDistance(position, target->transform().position())
                                           : std::numeric_limits<float>::infinity();
   const float candidate = PlanarDistance(position, handler->transform().position());
+  const bool wasTargetingMotherShip = isTargetingMotherShip_;
   if (candidate < current) {
     target_ = &handler->gameObject();
     targetHealthHandler_ = handler;
@@ -363,7 +364,9 @@ void DroneShip::OnContact(engine::Collider2D& other) {
   } else if (!isTargetingMotherShip_) {
     offsetPos_ = {};
   }
-  UpdateAttackDistance();
+  // The distance follows the kind of target only; a stay that keeps the kind keeps it too, and
+  // stays come in thousands a step.
+  if (isTargetingMotherShip_ != wasTargetingMotherShip) UpdateAttackDistance();
 }
 
 void DroneShip::DisableShip(float timer) {

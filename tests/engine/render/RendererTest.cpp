@@ -136,6 +136,31 @@ TEST(Renderer, DrawsEnabledRectsLowestSortingOrderFirst) {
   EXPECT_EQ(rendered.DrawnColors(), (std::vector<Color>{kBlue, kGreen}));
 }
 
+// Pooled carriers come and go by the hundred: the order of registration still decides ties
+// after many have left, whether the gaps are closed by a frame or by later registrations.
+TEST(Renderer, DrawablesThatComeAndGoKeepTheOrderTheyRegisteredIn) {
+  RenderedWorld rendered(PixelSize{540, 960});
+  auto& test = rendered.test;
+  const auto shade = [](int i) { return Color{static_cast<float>(i) / 255.0f, 0.0f, 0.0f, 1.0f}; };
+  std::vector<ScreenRect*> rects;
+  for (int i = 0; i < 100; ++i)
+    rects.push_back(&test.CreateObject("rect").AddComponent<ScreenRect>(0.f, 0.f, 10.f, 10.f, shade(i), 0));
+  for (int i = 0; i < 100; i += 2) rects[static_cast<std::size_t>(i)]->SetEnabled(false);
+  EXPECT_EQ(rendered.renderer->registeredCount(), 50u);
+  // Back in, at the end, before any frame has closed the gaps.
+  for (int i = 0; i < 20; i += 2) rects[static_cast<std::size_t>(i)]->SetEnabled(true);
+  EXPECT_EQ(rendered.renderer->registeredCount(), 60u);
+  test.Step();
+
+  std::vector<Color> expected;
+  for (int i = 1; i < 100; i += 2) expected.push_back(shade(i));
+  for (int i = 0; i < 20; i += 2) expected.push_back(shade(i));
+  EXPECT_EQ(rendered.DrawnColors(), expected);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(rendered.renderer->IsRegistered(*rects[static_cast<std::size_t>(i)]), i % 2 == 1 || i < 20);
+  }
+}
+
 TEST(Renderer, WithDrawingOffFramesPassButNothingIsDrawn) {
   RenderedWorld rendered(PixelSize{540, 960});
   auto& test = rendered.test;

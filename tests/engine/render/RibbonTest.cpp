@@ -181,6 +181,26 @@ TEST(TrailRenderer, GrowsWhileMovingAndForgetsPointsAfterItsTime) {
   EXPECT_EQ(scene.backend->lastFrameTriangles(), 0u);
 }
 
+// A headless run never looks at its trails: they record nothing, and start afresh once drawn.
+TEST(TrailRenderer, RecordsNothingWhileTheRendererDoesNotDraw) {
+  RenderedScene scene = Scene();
+  engine::GameObject& object = scene.test.CreateObject("shot");
+  TrailRenderer& trail = object.AddComponent<TrailRenderer>();
+  scene.test.Step();
+  ASSERT_EQ(trail.positionCount(), 1u);
+
+  scene.renderer->SetDrawing(false);
+  for (int frame = 1; frame <= 5; ++frame) {
+    object.transform().SetPosition({0.5f * static_cast<float>(frame), 0, 0});
+    scene.test.Step();
+    EXPECT_EQ(trail.positionCount(), 0u);
+  }
+  scene.renderer->SetDrawing(true);
+  scene.test.Step();
+  ASSERT_EQ(trail.positionCount(), 1u);
+  EXPECT_EQ(trail.points().front().position, (Vec3{2.5f, 0, 0}));
+}
+
 TEST(TrailRenderer, NarrowsAndFadesTowardsItsTail) {
   RenderedScene scene = Scene(1.0f / 64.0f);
   engine::GameObject& object = scene.test.CreateObject("drone");
