@@ -24,14 +24,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/ScratchDataFolder.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
@@ -68,28 +66,6 @@ constexpr int kWarmUpFrames = 1200;
 constexpr int kBlock = 10;
 constexpr int kFramesMeasured = 400;
 constexpr const char* kBenchCarrier = "pellet";
-
-// A fresh data folder for the run's save record, removed afterwards.
-class ScratchDataFolder {
- public:
-  ScratchDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
-    setenv("KELVORA_DATA_DIR", path_.c_str(), 1);
-  }
-  ~ScratchDataFolder() {
-    unsetenv("KELVORA_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDataFolder(const ScratchDataFolder&) = delete;
-  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
- private:
-  std::filesystem::path path_;
-};
 
 void Immortal(ShipHealthHandler* health) {
   if (health == nullptr) return;
@@ -240,7 +216,7 @@ class Battle {
     }
   }
 
-  ScratchDataFolder data_;
+  kelvora_bench::ScratchDataFolder data_;
   engine::Application app_;
   GameplayManager* match_ = nullptr;
   SpaceShip* player_ = nullptr;

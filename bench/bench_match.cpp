@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "bench/ScratchDataFolder.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "game/core/SharedTypes.h"
@@ -14,36 +12,13 @@
 
 namespace {
 
-// A fresh data folder for one match, removed afterwards, so that every match starts from a new
-// player record as `kelvora --headless --matches 1` does on a new machine.
-class ScratchDataFolder {
- public:
-  ScratchDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
-    setenv("KELVORA_DATA_DIR", path_.c_str(), 1);
-  }
-  ~ScratchDataFolder() {
-    unsetenv("KELVORA_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDataFolder(const ScratchDataFolder&) = delete;
-  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
- private:
-  std::filesystem::path path_;
-};
-
 // One whole seeded match, played by the autoplayer in the real headless application from boot to
 // the end of the match: what the balancing runs will repeat thousands of times. Reports the time
 // per match and, through the counter, per frame.
 void BM_HeadlessMatch(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
-    ScratchDataFolder data;
+    kelvora_bench::ScratchDataFolder data;
     Kelvora::Pelliq::GameDataManager::ResetInstance();
     engine::Random::Seed(1);
     engine::ApplicationOptions options;
