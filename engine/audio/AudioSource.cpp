@@ -22,6 +22,7 @@ void AudioSource::Play() {
   if (audio == nullptr) return;
   voice_ = audio->Play(clip, loop, volume);
   playingVolume_ = volume;
+  SetTicking(kUpdate, true);
 }
 
 void AudioSource::Stop() {
@@ -37,7 +38,9 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::Update() {
-  if (voice_ < 0 || volume == playingVolume_) return;
+  // Only a sound that plays follows the volume; a silent source rests until it plays.
+  if (voice_ < 0) return SetTicking(kUpdate, false);
+  if (volume == playingVolume_) return;
   playingVolume_ = volume;
   if (AudioSystem* audio = AudioOf(*this)) audio->SetVolume(voice_, volume);
 }

@@ -59,6 +59,12 @@ void Component::GoDormant() {
   world().routines().StopAll(*this);
 }
 
+void Component::SetTicking(FrameHook hook, bool ticking) {
+  if ((frameHooks_ & hook) == 0 || ((resting_ & hook) == 0) == ticking) return;
+  if (live_) world().SetTicking(*this, hook, ticking);
+  resting_ = ticking ? resting_ & ~hook : resting_ | hook;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!live_) {
     Log::Error("Routine not started: component on \"{}\" is not active and enabled", gameObject_->name());

@@ -69,12 +69,32 @@ class Component : public Object {
   virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
   bool takesTriggerCalls() const { return takesTriggerCalls_; }
 
+  // The per-frame hooks, as bits of `FrameHooks`.
+  enum FrameHook : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
+  static constexpr int kFrameHookCount = 3;
+  // A hook with nothing to do for a while (an effect that is not playing) can stop ticking: the
+  // world skips the component for that hook until it ticks again. A component ticks every hook
+  // its class has until it says otherwise; a call for a hook the class lacks changes nothing.
+  void SetTicking(FrameHook hook, bool ticking);
+
   // Whether T overrides a trigger hook: naming the hook through T finds the override's class.
   template <class T>
   static constexpr bool OverridesTriggerHooks() {
     using Hook = void (Component::*)(Collider2D&);
     return !std::is_same_v<decltype(&T::OnTriggerEnter2D), Hook> ||
            !std::is_same_v<decltype(&T::OnTriggerStay2D), Hook>;
+  }
+
+  // The frame hooks T overrides, found the same way. The world walks, for each hook, only the
+  // components whose class has it: most components of a battle (colliders, renderers, bodies)
+  // have none, and three passes over all of them with an empty call each were a good part of a
+  // frame.
+  template <class T>
+  static constexpr unsigned FrameHooksOf() {
+    using Hook = void (Component::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0u : kFixedUpdate) |
+           (std::is_same_v<decltype(&T::Update), Hook> ? 0u : kUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0u : kLateUpdate);
   }
 
  private:
@@ -93,7 +113,9 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;
   bool takesTriggerCalls_ = false;
-  std::size_t liveIndex_ = 0;
+  unsigned frameHooks_ = 0;
+  unsigned resting_ = 0;  // hooks that do not tick
+  std::size_t liveIndex_[kFrameHookCount] = {};
 };
 
 }  // namespace engine

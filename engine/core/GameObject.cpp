@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -89,10 +90,12 @@ void GameObject::Reparent(GameObject* newParent) {
   }
   std::unique_ptr<GameObject> self;
   if (parent_ != nullptr) {
-    auto it = std::find_if(parent_->children_.begin(), parent_->children_.end(),
-                           [&](const auto& child) { return child.get() == this; });
+    // From the end: a pool takes back the copy it was given last, its holder's last child.
+    auto& siblings = parent_->children_;
+    const auto it = std::find_if(siblings.rbegin(), siblings.rend(),
+                                 [&](const auto& child) { return child.get() == this; });
     self = std::move(*it);
-    parent_->children_.erase(it);
+    siblings.erase(std::next(it).base());
   } else {
     self = scene_->TakeRoot(*this);
   }

@@ -49,6 +49,7 @@ class GameObject final : public Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     ref.takesTriggerCalls_ = Component::OverridesTriggerHooks<T>();
+    ref.frameHooks_ = Component::FrameHooksOf<T>();
     Attach(std::move(component));
     return ref;
   }
@@ -157,6 +158,7 @@ class GameObject final : public Object {
   bool destroyed_ = false;
   Transform transform_;
   GameObject* parent_ = nullptr;
+  std::size_t rootSlot_ = 0;  // where it sits in its scene's roots while it has no parent
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
 

@@ -22,14 +22,25 @@ GameObject& Scene::CreateHeldObject(std::string name) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   object->constructionHeld_ = true;
   GameObject& ref = *object;
-  roots_.push_back(std::move(object));
+  PushRoot(std::move(object));
   return ref;
+}
+
+std::size_t Scene::rootCount() const {
+  CompactRoots();
+  return roots_.size();
+}
+
+GameObject& Scene::GetRoot(std::size_t index) const {
+  CompactRoots();
+  return *roots_.at(index);
 }
 
 void Scene::Activate() {
   active_ = true;
   // Waking a root may move it out of the scene (an object kept across loads), so the roots are
   // taken as they are before any of them wakes. Roots made meanwhile wake as they are made.
+  CompactRoots();
   std::vector<Ref<GameObject>> roots;
   roots.reserve(roots_.size());
   for (const auto& root : roots_) roots.emplace_back(*root);
@@ -40,7 +51,7 @@ void Scene::Activate() {
 
 void Scene::DestroyAllObjects() {
   // Hooks may create objects in the scene being torn down; repeat until nothing is left.
-  while (!roots_.empty()) {
+  while (rootCount() != 0) {
     std::vector<GameObject*> roots;
     for (const auto& root : roots_) roots.push_back(root.get());
     for (GameObject* root : roots) world_.DestroyNow(*root);
@@ -49,18 +60,36 @@ void Scene::DestroyAllObjects() {
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& object) {
-  auto it =
-      std::find_if(roots_.begin(), roots_.end(), [&](const auto& root) { return root.get() == &object; });
-  if (it == roots_.end()) return nullptr;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  roots_.erase(it);
+  const std::size_t slot = object.rootSlot_;
+  if (object.parent_ != nullptr || slot >= roots_.size() || roots_[slot].get() != &object) return nullptr;
+  std::unique_ptr<GameObject> owned = std::move(roots_[slot]);
+  ++gaps_;
+  // Many gaps make walks long; closing them costs a pass, so wait until they are half the list.
+  if (gaps_ > 32 && gaps_ * 2 > roots_.size()) CompactRoots();
   return owned;
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
   object->parent_ = nullptr;
   object->MoveToScene(*this);
+  PushRoot(std::move(object));
+}
+
+void Scene::PushRoot(std::unique_ptr<GameObject> object) {
+  object->rootSlot_ = roots_.size();
   roots_.push_back(std::move(object));
+}
+
+void Scene::CompactRoots() const {
+  if (gaps_ == 0) return;
+  std::size_t kept = 0;
+  for (std::unique_ptr<GameObject>& root : roots_) {
+    if (!root) continue;
+    root->rootSlot_ = kept;
+    roots_[kept++] = std::move(root);
+  }
+  roots_.resize(kept);
+  gaps_ = 0;
 }
 
 }  // namespace engine

@@ -25,8 +25,8 @@ class Scene {
   bool isActive() const { return active_; }
 
   GameObject& CreateObject(std::string name);
-  std::size_t rootCount() const { return roots_.size(); }
-  GameObject& GetRoot(std::size_t index) const { return *roots_.at(index); }
+  std::size_t rootCount() const;
+  GameObject& GetRoot(std::size_t index) const;
 
  private:
   friend class GameObject;
@@ -41,12 +41,19 @@ class Scene {
   void DestroyAllObjects();
   std::unique_ptr<GameObject> TakeRoot(GameObject& object);
   void AdoptRoot(std::unique_ptr<GameObject> object);
+  void PushRoot(std::unique_ptr<GameObject> object);
+  // Closes the gaps left by taken roots, keeping their order.
+  void CompactRoots() const;
 
   World& world_;
   std::string name_;
   int buildIndex_;
   bool active_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  // In the order they became roots. Taking one leaves a gap (pooled objects come and go as
+  // roots many times a frame, and closing the gap at once moved every later root), closed
+  // before the roots are next counted or indexed.
+  mutable std::vector<std::unique_ptr<GameObject>> roots_;
+  mutable std::size_t gaps_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 namespace {
@@ -28,26 +29,50 @@ void World::NotifyApplicationQuitting() {
 }
 
 void World::AddLive(Component& component) {
-  component.liveIndex_ = live_.size();
-  live_.push_back(&component);
+  for (int list = 0; list < Component::kFrameHookCount; ++list) {
+    const unsigned hook = 1u << list;
+    if ((component.frameHooks_ & hook) == 0) continue;
+    LiveList& live = live_[list];
+    component.liveIndex_[list] = live.components.size();
+    live.components.push_back(&component);
+    live.ticking.push_back((component.resting_ & hook) == 0 ? 1 : 0);
+    ++live.count;
+  }
   ++liveCount_;
   if (!component.started_) pendingStart_.emplace_back(&component);
 }
 
 void World::RemoveLive(Component& component) {
-  live_[component.liveIndex_] = nullptr;
+  for (int list = 0; list < Component::kFrameHookCount; ++list) {
+    if ((component.frameHooks_ & (1u << list)) == 0) continue;
+    LiveList& live = live_[list];
+    live.components[component.liveIndex_[list]] = nullptr;
+    live.ticking[component.liveIndex_[list]] = 0;
+    --live.count;
+  }
   --liveCount_;
 }
 
-void World::CompactLive() {
-  if (liveWalkers_ != 0 || live_.size() == liveCount_) return;
+// A resting component keeps its place, so it wakes where it was in the order; the walks only
+// read the flags of the rest, not the components.
+void World::SetTicking(Component& component, Component::FrameHook hook, bool ticking) {
+  const int list = std::countr_zero(static_cast<unsigned>(hook));
+  live_[list].ticking[component.liveIndex_[list]] = ticking ? 1 : 0;
+}
+
+void World::CompactLive(int list) {
+  LiveList& live = live_[list];
+  if (liveWalkers_ != 0 || live.components.size() == live.count) return;
   std::size_t kept = 0;
-  for (Component* component : live_) {
+  for (std::size_t i = 0; i < live.components.size(); ++i) {
+    Component* component = live.components[i];
     if (component == nullptr) continue;
-    component->liveIndex_ = kept;
-    live_[kept++] = component;
+    component->liveIndex_[list] = kept;
+    live.ticking[kept] = live.ticking[i];
+    live.components[kept++] = component;
   }
-  live_.resize(kept);
+  live.components.resize(kept);
+  live.ticking.resize(kept);
 }
 
 void World::RunStarts() {
@@ -62,15 +87,17 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::ForEachStarted(Hook hook) {
+void World::ForEachStarted(Component::FrameHook which, Hook hook) {
+  const int list = std::countr_zero(static_cast<unsigned>(which));
   ++liveWalkers_;
-  const std::size_t count = live_.size();
+  const std::size_t count = live_[list].components.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = live_[i];
-    if (component != nullptr && component->started_) hook(*component);
+    if (live_[list].ticking[i] == 0) continue;
+    Component* component = live_[list].components[i];
+    if (component->started_) hook(*component);
   }
   --liveWalkers_;
-  CompactLive();
+  CompactLive(list);
 }
 
 template <class Call>
@@ -90,12 +117,12 @@ void World::Step(float unscaledSeconds) {
   while (step > 0.0f && fixedAccumulator_ + 1e-6 >= step) {
     fixedAccumulator_ -= step;
     ForEachSubsystem([this, step](Subsystem& subsystem) { subsystem.FixedStep(*this, step); });
-    ForEachStarted([](Component& component) { component.FixedUpdate(); });
+    ForEachStarted(Component::kFixedUpdate, [](Component& component) { component.FixedUpdate(); });
   }
 
-  ForEachStarted([](Component& component) { component.Update(); });
+  ForEachStarted(Component::kUpdate, [](Component& component) { component.Update(); });
   routines_.RunFramePhase();
-  ForEachStarted([](Component& component) { component.LateUpdate(); });
+  ForEachStarted(Component::kLateUpdate, [](Component& component) { component.LateUpdate(); });
   routines_.RunEndOfFramePhase();
   ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
   FlushDestroys();

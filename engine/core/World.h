@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -75,12 +76,13 @@ class World {
 
   void AddLive(Component& component);
   void RemoveLive(Component& component);
+  void SetTicking(Component& component, Component::FrameHook hook, bool ticking);
   void RunStarts();
   template <class Call>
   void ForEachSubsystem(Call call);
   template <class Hook>
-  void ForEachStarted(Hook hook);
-  void CompactLive();
+  void ForEachStarted(Component::FrameHook which, Hook hook);
+  void CompactLive(int list);
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
@@ -90,7 +92,14 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
-  std::vector<Component*> live_;  // active and enabled components, null where one left
+  // Per frame hook, the active and enabled components whose class has it, in the order they
+  // went live, null where one left; beside each, whether it ticks (0 where one left).
+  struct LiveList {
+    std::vector<Component*> components;
+    std::vector<std::uint8_t> ticking;
+    std::size_t count = 0;
+  };
+  LiveList live_[Component::kFrameHookCount];
   std::size_t liveCount_ = 0;
   int liveWalkers_ = 0;
   std::vector<Ref<Component>> pendingStart_;

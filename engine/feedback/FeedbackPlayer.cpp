@@ -10,6 +10,7 @@ void FeedbackPlayer::Play() {
   stepBegun_ = false;
   playing_ = true;
   ++generation_;
+  SetTicking(kUpdate, true);
 }
 
 void FeedbackPlayer::Stop() {
@@ -25,7 +26,8 @@ void FeedbackPlayer::OnDisable() {
 }
 
 void FeedbackPlayer::Update() {
-  if (!playing_) return;
+  // Most players wait for their next play; they rest until it comes.
+  if (!playing_) return SetTicking(kUpdate, false);
   float seconds = useUnscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
   // A step may stop or restart the sequence; then this update is over.
   const unsigned generation = generation_;

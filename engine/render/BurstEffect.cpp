@@ -21,6 +21,7 @@ void BurstEffect::Play() {
   if (state_ != State::Idle) patternTurn_ = std::fmod(patternTurn_ + kPatternStep, 360.0f);
   state_ = duration > 0.0f ? State::Playing : State::Finished;
   elapsed_ = 0.0f;
+  SetTicking(kUpdate, true);
 }
 
 void BurstEffect::OnEnable() {
@@ -29,7 +30,7 @@ void BurstEffect::OnEnable() {
 }
 
 void BurstEffect::Update() {
-  if (state_ != State::Playing) return;
+  if (state_ != State::Playing) return SetTicking(kUpdate, false);
   elapsed_ += time().deltaTime();
   if (elapsed_ >= duration) state_ = State::Finished;
 }

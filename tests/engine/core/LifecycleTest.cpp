@@ -262,6 +262,73 @@ TEST(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
+// A component that rests keeps its place among the others: woken from an Update before its
+// own, it runs in that same frame, in the order it had; resting hooks are skipped one by one.
+TEST(Lifecycle, ARestingHookIsSkippedAndWakesInItsOwnPlace) {
+  Journal journal;  // outlives the world, whose teardown still calls hooks
+  kelvora_test::TestWorld test;
+  struct Waker : Component {
+    Component* sleeper = nullptr;
+    bool wake = false;
+    void Update() override {
+      if (wake) sleeper->SetTicking(kUpdate, true);
+    }
+  };
+  Waker& waker = test.CreateObject("waker").AddComponent<Waker>();
+  Recorder& b = test.CreateObject("b").AddComponent<Recorder>(journal, "b");
+  test.CreateObject("c").AddComponent<Recorder>(journal, "c");
+  waker.sleeper = &b;
+  test.Step();
+  journal.clear();
+
+  b.SetTicking(Component::kUpdate, false);
+  test.Step();
+  EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"c.Update", "b.LateUpdate", "c.LateUpdate"}));
+  journal.clear();
+
+  // Woken by a component walked before it, it runs this frame, in its place before c.
+  waker.wake = true;
+  test.Step();
+  EXPECT_EQ(Without(journal, "FixedUpdate"),
+            (Journal{"b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+  journal.clear();
+
+  // A rest outlasts disabling and enabling.
+  waker.wake = false;
+  b.SetTicking(Component::kUpdate, false);
+  b.SetEnabled(false);
+  b.SetEnabled(true);
+  journal.clear();
+  test.Step();
+  EXPECT_EQ(Without(journal, "FixedUpdate"), (Journal{"c.Update", "c.LateUpdate", "b.LateUpdate"}));
+}
+
+// Roots come and go many times a frame (pooled objects); the scene keeps them in the order they
+// became roots, however many leave.
+TEST(Lifecycle, RootsKeepTheirOrderWhileManyComeAndGo) {
+  kelvora_test::TestWorld test;
+  GameObject& holder = test.CreateObject("holder");
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 100; ++i) made.push_back(&test.CreateObject("r" + std::to_string(i)));
+  // Every other one goes under the holder, then half of those come back as roots.
+  for (int i = 0; i < 100; i += 2)
+    made[static_cast<std::size_t>(i)]->transform().SetParent(&holder.transform());
+  for (int i = 0; i < 100; i += 4) made[static_cast<std::size_t>(i)]->transform().SetParent(nullptr);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < test.scene().rootCount(); ++i) names.push_back(test.scene().GetRoot(i).name());
+  std::vector<std::string> expected{"holder"};
+  for (int i = 1; i < 100; i += 2) expected.push_back("r" + std::to_string(i));
+  for (int i = 0; i < 100; i += 4) expected.push_back("r" + std::to_string(i));
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(holder.childCount(), 25u);
+  // Destroying roots leaves the others in order too.
+  for (int i = 1; i < 100; i += 2) test.world().Destroy(*made[static_cast<std::size_t>(i)]);
+  test.Step();
+  ASSERT_EQ(test.scene().rootCount(), 26u);
+  EXPECT_EQ(test.scene().GetRoot(1).name(), "r0");
+  EXPECT_EQ(test.scene().GetRoot(25).name(), "r96");
+}
+
 TEST(Transform, WorldPositionFollowsParentAndSurvivesReparenting) {
   kelvora_test::TestWorld test;
   GameObject& parent = test.CreateObject("parent");
