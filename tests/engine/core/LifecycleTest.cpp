@@ -307,9 +307,15 @@ TEST(Lifecycle, ARestingHookIsSkippedAndWakesInItsOwnPlace) {
 // became roots, however many leave.
 TEST(Lifecycle, RootsKeepTheirOrderWhileManyComeAndGo) {
   kelvora_test::TestWorld test;
+  // Built with append: GCC 12 warns falsely about "r" + std::to_string(i) in optimised builds.
+  const auto name = [](int i) {
+    std::string text = std::to_string(i);
+    text.insert(text.begin(), 'r');
+    return text;
+  };
   GameObject& holder = test.CreateObject("holder");
   std::vector<GameObject*> made;
-  for (int i = 0; i < 100; ++i) made.push_back(&test.CreateObject("r" + std::to_string(i)));
+  for (int i = 0; i < 100; ++i) made.push_back(&test.CreateObject(name(i)));
   // Every other one goes under the holder, then half of those come back as roots.
   for (int i = 0; i < 100; i += 2)
     made[static_cast<std::size_t>(i)]->transform().SetParent(&holder.transform());
@@ -317,8 +323,8 @@ TEST(Lifecycle, RootsKeepTheirOrderWhileManyComeAndGo) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < test.scene().rootCount(); ++i) names.push_back(test.scene().GetRoot(i).name());
   std::vector<std::string> expected{"holder"};
-  for (int i = 1; i < 100; i += 2) expected.push_back("r" + std::to_string(i));
-  for (int i = 0; i < 100; i += 4) expected.push_back("r" + std::to_string(i));
+  for (int i = 1; i < 100; i += 2) expected.push_back(name(i));
+  for (int i = 0; i < 100; i += 4) expected.push_back(name(i));
   EXPECT_EQ(names, expected);
   EXPECT_EQ(holder.childCount(), 25u);
   // Destroying roots leaves the others in order too.
