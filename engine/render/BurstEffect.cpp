@@ -18,10 +18,13 @@ constexpr float kSparkEndSize = 0.4f;
 }  // namespace
 
 void BurstEffect::Play() {
-  if (state_ != State::Idle) patternTurn_ = std::fmod(patternTurn_ + kPatternStep, 360.0f);
-  state_ = duration > 0.0f ? State::Playing : State::Finished;
-  elapsed_ = 0.0f;
-  SetTicking(kUpdate, true);
+  if (started_) patternTurn_ = std::fmod(patternTurn_ + kPatternStep, 360.0f);
+  started_ = true;
+  startedAt_ = time().timePrecise();
+}
+
+float BurstEffect::elapsed() const {
+  return started_ ? static_cast<float>(time().timePrecise() - startedAt_) : 0.0f;
 }
 
 void BurstEffect::OnEnable() {
@@ -29,15 +32,9 @@ void BurstEffect::OnEnable() {
   Play();
 }
 
-void BurstEffect::Update() {
-  if (state_ != State::Playing) return SetTicking(kUpdate, false);
-  elapsed_ += time().deltaTime();
-  if (elapsed_ >= duration) state_ = State::Finished;
-}
-
 void BurstEffect::Draw(DrawContext& context) {
-  if (state_ != State::Playing) return;
-  const float t = std::clamp(elapsed_ / duration, 0.0f, 1.0f);
+  if (!isPlaying()) return;
+  const float t = std::clamp(elapsed() / duration, 0.0f, 1.0f);
   const float eased = 1.0f - (1.0f - t) * (1.0f - t);  // fast out, slow to settle
   const Color tint = color.WithAlpha(color.a * (1.0f - t));
   const Transform& own = transform();

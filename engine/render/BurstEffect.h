@@ -35,24 +35,22 @@ class BurstEffect : public Drawable {
 
   // Starts again from the beginning.
   void Play();
-  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPlaying() const { return started_ && elapsed() < duration; }
   // True once a play has run its full duration.
-  bool finished() const { return state_ == State::Finished; }
-  // Scaled seconds into the current play.
-  float elapsed() const { return elapsed_; }
+  bool finished() const { return started_ && elapsed() >= duration; }
+  // Scaled seconds into the current play. Read from the clock, so a burst needs no update of
+  // its own: hits leave hundreds of them at once.
+  float elapsed() const;
 
   void OnEnable() override;
-  void Update() override;
   DrawSpace drawSpace() const override { return DrawSpace::World; }
   void Draw(DrawContext& context) override;
 
  private:
-  enum class State { Idle, Playing, Finished };
-
   SpriteLookup ringSprite_{"ring"};
   SpriteLookup sparkSprite_{"spark"};
-  State state_ = State::Idle;
-  float elapsed_ = 0.0f;
+  bool started_ = false;
+  double startedAt_ = 0.0;  // scaled time
   float patternTurn_ = 0.0f;
 };
 

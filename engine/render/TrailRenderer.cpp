@@ -27,9 +27,16 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::LateUpdate() {
   if (renderer_ != nullptr && !renderer_->drawing()) {
+    // Rests until it is drawn again (Draw wakes it), so a headless battle does not visit it.
     if (!points_.empty() || lastRecorded_) Clear();
+    SetTicking(kLateUpdate, false);
+    asleep_ = true;
     return;
   }
+  Record();
+}
+
+void TrailRenderer::Record() {
   // `time` the field hides the component's clock.
   const double now = Component::time().timePrecise();
   Expire(now);
@@ -60,6 +67,13 @@ std::size_t TrailRenderer::BuildTriangles(const Camera& camera, std::vector<Vert
 }
 
 void TrailRenderer::Draw(DrawContext& context) {
+  if (asleep_) {
+    // Drawn again after frames that were not: this frame's point, as LateUpdate would have
+    // taken it (nothing moves between the two).
+    asleep_ = false;
+    SetTicking(kLateUpdate, true);
+    Record();
+  }
   vertices_.clear();
   if (BuildTriangles(*context.camera, vertices_) == 0) return;
   if (!BoundsMeet(vertices_, context.viewport)) return;

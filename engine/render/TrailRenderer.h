@@ -17,8 +17,8 @@ namespace engine {
 // and colour run from the head (start) to the tail (end), and the alpha also fades to 0 towards
 // the tail.
 // Pooled objects call Clear when they are reused, so the trail does not jump across the screen.
-// While the world's renderer does not draw (a headless run) nothing is recorded: a trail is
-// only ever looked at, and a battle has thousands of them.
+// While the world's renderer does not draw (a headless run) nothing is recorded and the trail
+// is not even visited: a trail is only ever looked at, and a battle has thousands of them.
 class TrailRenderer : public Drawable {
  public:
   struct Point {
@@ -58,6 +58,8 @@ class TrailRenderer : public Drawable {
 
  private:
   void Expire(double now);
+  // Ages the points and adds the object's position when it has moved far enough.
+  void Record();
   // The world's renderer while enabled; null in a world without one.
   const Renderer* renderer_ = nullptr;
 
@@ -65,6 +67,7 @@ class TrailRenderer : public Drawable {
   // Kept after its point expires, so an object at rest records nothing more.
   std::optional<Vec3> lastRecorded_;
   std::vector<Vertex> vertices_;  // reused each frame
+  bool asleep_ = false;          // LateUpdate stopped while the renderer did not draw
 };
 
 }  // namespace engine

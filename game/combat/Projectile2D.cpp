@@ -41,11 +41,15 @@ void Projectile2D::Update() {
     if (const engine::GameObject* aim = target_.get())
       lastMoveDir = aim->transform().position() + offsetPos_ - own.position();
   }
-  const engine::Vec3 direction = Rules::UnitOrZero(lastMoveDir);
-  if (direction.SqrMagnitude() == 0.0f) return;
-  // The sprite turns to where it flies.
-  own.SetRotation(Rules::FacingDegrees(direction));
-  own.SetPosition(own.position() + direction * (Speed * dt));
+  // A straight shot keeps its direction: worked out (and the sprite turned to it) only when the
+  // direction changes.
+  if (lastMoveDir != facedMoveDir_) {
+    facedMoveDir_ = lastMoveDir;
+    direction_ = Rules::UnitOrZero(lastMoveDir);
+    if (direction_.SqrMagnitude() > 0.0f) own.SetRotation(Rules::FacingDegrees(direction_));
+  }
+  if (direction_.SqrMagnitude() == 0.0f) return;
+  own.SetPosition(own.position() + direction_ * (Speed * dt));
 }
 
 void Projectile2D::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -59,6 +63,8 @@ void Projectile2D::OnTakenFromPool() {
 
 void Projectile2D::OnReturnedToPool() {
   age_ = 0.0f;
+  facedMoveDir_ = {};
+  direction_ = {};
   target_.reset();
   TargetHealthHandler.reset();
   targetFaction_ = Kelvora::FactionType::Null;

@@ -57,4 +57,7 @@ class Projectile2D : public engine::Component, public engine::IPoolable {
   engine::Ref<engine::GameObject> target_;
   float age_ = 0.0f;
   engine::Vec3 offsetPos_{};
+  // lastMoveDir as last turned to, and its unit vector.
+  engine::Vec3 facedMoveDir_{};
+  engine::Vec3 direction_{};
 };
