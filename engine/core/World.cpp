@@ -154,9 +154,11 @@ void World::FlushDestroys() {
   std::erase_if(delayedDestroys_, [&](const DelayedDestroy& delayed) { return delayed.due <= now + 1e-7; });
 
   // OnDestroy hooks may destroy more; keep going until the queue is empty.
+  // The queue and a spare list trade their memory, so a frame that destroys allocates nothing.
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    std::vector<Ref<Object>> queue;
+    queue.swap(spareDestroyQueue_);
+    queue.swap(destroyQueue_);
     for (const Ref<Object>& target : queue) {
       Object* object = target.get();
       if (object == nullptr) continue;
@@ -166,6 +168,8 @@ void World::FlushDestroys() {
         DestroyNow(*component);
       }
     }
+    queue.clear();
+    spareDestroyQueue_.swap(queue);
   }
 }
 

@@ -109,6 +109,7 @@ class World {
     double due;
   };
   std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Ref<Object>> spareDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
 
   double fixedAccumulator_ = 0.0;

@@ -119,7 +119,9 @@ std::uint32_t PhysicsWorld::Impl::AllocateBody() {
     freeBodies.pop_back();
     return slot;
   }
-  bodies.emplace_back();
+  // Room for the chain of a child object a few levels deep, so that no step has to make it when
+  // a pooled child takes the slot.
+  bodies.emplace_back().poseStamps.reserve(4);
   return static_cast<std::uint32_t>(bodies.size() - 1);
 }
 

@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-7;
+// A dry pool builds one copy more for every this many it has built.
+constexpr std::size_t kSpareShare = 4;
 
 }  // namespace
 
@@ -28,7 +30,13 @@ Object& ObjectPool::TakeObject(const PoolKey& key, const void* prefab, Builder b
                                float rotation, Transform* parent) {
   Pool& pool = PoolFor(key);
   Record* record = PopKept(pool);
-  if (record == nullptr) record = &Instantiate(prefab, pool, build);
+  if (record == nullptr) {
+    // A pool that runs dry grows with room to spare: the numbers of a battle wander, and a pool
+    // that grew by one copy at every new high would be building copies all through it.
+    for (std::size_t spare = pool.made / kSpareShare; spare > 0; --spare)
+      pool.kept.push_back(Instantiate(prefab, pool, build).object);
+    record = &Instantiate(prefab, pool, build);
+  }
   record->taken = true;
   record->take = ++lastTake_;
   GameObject& object = *record->object;
@@ -63,6 +71,7 @@ ObjectPool::Record& ObjectPool::Instantiate(const void* prefab, Pool& pool, Buil
   Object& result = build(prefab, holder.transform());
   GameObject& object = holder.GetChild(holder.childCount() - 1);
   object.SetActive(false);
+  ++pool.made;
   Record& record = records_[&object];
   record = Record{};
   record.pool = &pool;

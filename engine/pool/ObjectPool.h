@@ -118,6 +118,7 @@ class ObjectPool final : public Subsystem {
     std::string name;
     Ref<GameObject> holder;
     std::vector<Ref<GameObject>> kept;
+    std::size_t made = 0;  // copies built, whatever became of them
   };
   struct PendingReturn {
     Ref<GameObject> object;

@@ -1,10 +1,12 @@
 #include "engine/tween/UiTransition.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Tintable.h"
 #include "engine/storage/JsonReader.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -86,7 +88,7 @@ GameObject* UiTransition::target() const {
 
 void UiTransition::Play(std::function<void()> onComplete) {
   Stop();
-  const unsigned play = ++play_;
+  ++play_;
   GameObject* target = this->target();
   if (target == nullptr || steps.empty()) {
     if (onComplete) onComplete();
@@ -95,34 +97,55 @@ void UiTransition::Play(std::function<void()> onComplete) {
   if (rest_.target.get() != target) ReadRest(*target);
   onComplete_ = std::move(onComplete);
   playing_ = true;
+  startFrame_ = time().frameCount();
 
-  std::vector<std::function<void(float)>> applies;
-  for (const UiTransitionStep& step : steps) applies.push_back(Bind(step, *target));
-  // Backwards, so that where several steps drive one value the first step's start shows.
-  for (auto it = applies.rbegin(); it != applies.rend(); ++it) {
-    if (*it) (*it)(0.0f);
-  }
-  const Ref<GameObject> targetRef(*target);
+  runs_.assign(steps.size(), StepRun{});
+  customs_.resize(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (!applies[i]) continue;
-    ++remaining_;
-    auto apply = [targetRef, apply = std::move(applies[i])](float t) {
-      if (targetRef) apply(t);
-    };
-    TweenHandle handle = Tween::Float(*this, 0.0f, 1.0f, steps[i].duration, std::move(apply), steps[i].ease);
-    handle.SetDelay(steps[i].delay).SetUnscaled(useUnscaledTime).OnComplete([this, play] {
-      StepEnded(play);
-    });
-    running_.push_back(handle);
+    const UiTransitionStep& step = steps[i];
+    customs_[i] = step.kind == UiTransitionStep::Kind::Custom && step.custom ? step.custom(*target) : nullptr;
+    runs_[i].runs = step.kind != UiTransitionStep::Kind::Custom || customs_[i] != nullptr;
+    if (runs_[i].runs) ++remaining_;
   }
-  if (remaining_ == 0) Finish();  // only custom steps that bound nothing
+  // Backwards, so that where several steps drive one value the first step's start shows.
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    if (runs_[i].runs) Apply(i, 0.0f);
+  }
+  if (remaining_ == 0) {
+    Finish();  // only custom steps that bound nothing
+    return;
+  }
+  SetTicking(kUpdate, true);
+}
+
+void UiTransition::Update() {
+  if (!playing_) return SetTicking(kUpdate, false);
+  if (time().frameCount() <= startFrame_) return;
+  const float seconds = useUnscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
+  const unsigned play = play_;
+  const std::size_t count = std::min(steps.size(), runs_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    StepRun& run = runs_[i];
+    if (!run.runs || run.done) continue;
+    run.elapsed += seconds;
+    const UiTransitionStep& step = steps[i];
+    if (run.elapsed < step.delay) continue;
+    const float moving = run.elapsed - step.delay;
+    if (moving < step.duration) {
+      Apply(i, EvaluateEase(step.ease, moving / step.duration));
+      continue;
+    }
+    run.done = true;
+    Apply(i, 1.0f);
+    StepEnded(play);
+    // The completion may have stopped the transition or played it again.
+    if (play != play_ || !playing_) return;
+  }
 }
 
 void UiTransition::Stop() {
   if (!playing_) return;
   playing_ = false;
-  for (const TweenHandle& handle : running_) Tween::Cancel(handle);
-  running_.clear();
   remaining_ = 0;
   onComplete_ = nullptr;
 }
@@ -138,7 +161,6 @@ void UiTransition::StepEnded(unsigned play) {
 
 void UiTransition::Finish() {
   playing_ = false;
-  running_.clear();
   std::function<void()> completion = std::move(onComplete_);
   onComplete_ = nullptr;
   if (completion) completion();
@@ -168,29 +190,29 @@ void UiTransition::SetAlpha(float factor) const {
   }
 }
 
-std::function<void(float)> UiTransition::Bind(const UiTransitionStep& step, GameObject& target) {
-  Transform& transform = target.transform();
+void UiTransition::Apply(std::size_t index, float t) {
+  GameObject* target = rest_.target.get();
+  if (target == nullptr) return;
+  const UiTransitionStep& step = steps[index];
   switch (step.kind) {
     case UiTransitionStep::Kind::Move:
-      if (auto* rect = target.GetComponent<ui::RectTransform>()) {
-        return [rect = Ref<ui::RectTransform>(rect), rest = rest_.localPosition, from = step.from,
-                to = step.to](float t) {
-          if (rect) rect->anchoredPosition = (rest + Lerp(from, to, t)).xy();
-        };
+      // Interface elements move by their anchored position, everything else by its transform.
+      if (auto* rect = target->GetComponent<ui::RectTransform>()) {
+        rect->anchoredPosition = (rest_.localPosition + Lerp(step.from, step.to, t)).xy();
+      } else {
+        target->transform().SetLocalPosition(rest_.localPosition + Lerp(step.from, step.to, t));
       }
-      return [&transform, rest = rest_.localPosition, from = step.from, to = step.to](float t) {
-        transform.SetLocalPosition(rest + Lerp(from, to, t));
-      };
+      return;
     case UiTransitionStep::Kind::Scale:
-      return [&transform, from = step.from, to = step.to](float t) {
-        transform.SetLocalScale(Lerp(from, to, t));
-      };
+      target->transform().SetLocalScale(Lerp(step.from, step.to, t));
+      return;
     case UiTransitionStep::Kind::Fade:
-      return [this, from = step.fromAlpha, to = step.toAlpha](float t) { SetAlpha(Lerp(from, to, t)); };
+      SetAlpha(Lerp(step.fromAlpha, step.toAlpha, t));
+      return;
     case UiTransitionStep::Kind::Custom:
-      return step.custom ? step.custom(target) : nullptr;
+      if (customs_[index]) customs_[index](t);
+      return;
   }
-  return nullptr;
 }
 
 void TransitionStep::Begin(FeedbackPlayer&) {

@@ -9,7 +9,6 @@
 #include "engine/core/Object.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -69,6 +68,10 @@ class UiTransition : public Component {
   void Stop();
   bool IsPlaying() const { return playing_; }
 
+  // Runs the steps, as tweens run: from the frame after Play on, on scaled time unless
+  // `useUnscaledTime`. The transition drives its own steps rather than starting tweens, so that
+  // playing one (a hit number, many a second in a battle) allocates nothing.
+  void Update() override;
   void OnDisable() override;
 
  private:
@@ -78,15 +81,25 @@ class UiTransition : public Component {
     std::vector<std::pair<Ref<Component>, float>> alphas;
   };
 
+  // Where a step is in the current play.
+  struct StepRun {
+    float elapsed = 0.0f;
+    bool runs = false;  // a built-in kind, or a custom step that bound something
+    bool done = false;
+  };
+
   void ReadRest(GameObject& target);
   void SetAlpha(float factor) const;
-  std::function<void(float)> Bind(const UiTransitionStep& step, GameObject& target);
+  // Puts step `index` at eased progress `t` (0 to 1).
+  void Apply(std::size_t index, float t);
   void StepEnded(unsigned play);
   void Finish();
 
   Ref<GameObject> target_;
   Rest rest_;
-  std::vector<TweenHandle> running_;
+  std::vector<StepRun> runs_;
+  std::vector<std::function<void(float)>> customs_;  // what the custom steps bound, by step
+  int startFrame_ = 0;
   std::function<void()> onComplete_;
   std::size_t remaining_ = 0;
   unsigned play_ = 0;

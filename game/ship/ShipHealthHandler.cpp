@@ -16,7 +16,6 @@ namespace {
 constexpr engine::Color kDamageColor{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kHealColor{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr engine::Color kEnemyBarColor{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr const char* kCloseDamageWindow = "CloseDamageWindow";
 
 void ShowFloatingText(const std::string& text, engine::Vec3 position, engine::Color color) {
   // Numbers are decoration: a scene without a floating-text manager simply shows none.
@@ -117,7 +116,7 @@ void ShipHealthHandler::PlaceEffect(const engine::Prefab<engine::GameObject>* ef
 }
 
 void ShipHealthHandler::OnDisable() {
-  // The window's call is cancelled with the component's routines; what it gathered is dropped.
+  // The window's routine stops with the component's routines; what it gathered is dropped.
   damageWindowOpen_ = false;
   gatheredHits_ = 0;
   gatheredDamage_ = 0.0;
@@ -137,7 +136,12 @@ void ShipHealthHandler::OpenDamageWindow() {
   // Without a window (none wanted, or a handler that cannot run a timed call) every hit shows.
   if (floatingDmgWindow <= 0.0f || !isActiveAndEnabled()) return;
   damageWindowOpen_ = true;
-  Invoke(kCloseDamageWindow, floatingDmgWindow, [this] { CloseDamageWindow(); });
+  StartRoutine(DamageWindow(floatingDmgWindow));
+}
+
+engine::Routine ShipHealthHandler::DamageWindow(float seconds) {
+  co_await engine::WaitSeconds(seconds);
+  CloseDamageWindow();
 }
 
 void ShipHealthHandler::CloseDamageWindow() {

@@ -69,6 +69,9 @@ class ShipHealthHandler : public engine::Component {
   void ShowDamageNumber(float damage);
   void OpenDamageWindow();
   void CloseDamageWindow();
+  // Closes the window once its seconds are over; a routine of its own rather than a named call,
+  // which would build a name and a callback for every window of a battle.
+  engine::Routine DamageWindow(float seconds);
 
   Kelvora::FactionType faction_ = Kelvora::FactionType::Null;
   float maxHealth_ = 0.0f;

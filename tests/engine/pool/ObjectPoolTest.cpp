@@ -222,6 +222,24 @@ TEST_F(ObjectPoolTest, PrewarmedCopiesWaitAsleepUntilTaken) {
   EXPECT_EQ(pool.ActiveCount(prefab), 1);
 }
 
+// A pool that runs dry builds a quarter of what it has built more, asleep, so a number in flight
+// that keeps creeping up does not build a copy at every new high.
+TEST_F(ObjectPoolTest, ADryPoolGrowsWithRoomToSpare) {
+  const struct {
+    int taken;  // all held at once
+    int built;  // copies afterwards, taken and kept
+  } cases[] = {{3, 3}, {4, 4}, {5, 6}, {8, 8}, {9, 11}, {20, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.taken);
+    kelvora_test::TestWorld world{0.1f};
+    ObjectPool& own = ObjectPool::Of(world.world());
+    for (int i = 0; i < c.taken; ++i) own.Take(prefab, {});
+    EXPECT_EQ(own.ActiveCount(prefab), c.taken);
+    EXPECT_EQ(own.ActiveCount(prefab) + own.AvailableCount(prefab), c.built);
+  }
+  journal.clear();
+}
+
 // A prefab's storage freed and reused by a prefab of another type: its address says nothing about
 // which pool it belongs to.
 TEST_F(ObjectPoolTest, APrefabBuiltWhereAFreedOneWasGetsCopiesOfItsOwn) {

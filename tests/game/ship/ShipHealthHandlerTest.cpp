@@ -170,8 +170,11 @@ TEST_F(ShipHealthHandlerTest, ShieldAbsorbsFirstAndOnlyTheExcessReachesTheHull) 
     EXPECT_EQ(destroyed, 0);
     EXPECT_TRUE(onHit->IsPlaying());
     EXPECT_EQ(pool().ActiveCount(hitFx), hitsBefore + 1);
-    ASSERT_EQ(hitCopies.size(), 1u) << "a fresh copy, none has come back yet";
-    EXPECT_EQ(hitCopies[0]->transform().position(), kHitPoint);
+    // None has come back yet, so the pool built the copy (and, once it has built a few, some to
+    // spare); the one taken is the last built, placed where the hit landed.
+    ASSERT_GE(hitCopies.size(), 1u) << "a fresh copy, none has come back yet";
+    EXPECT_TRUE(hitCopies.back()->activeSelf());
+    EXPECT_EQ(hitCopies.back()->transform().position(), kHitPoint);
     const std::vector<Shown> shown = ShownTexts();
     ASSERT_EQ(shown.size(), textsBefore + 1);
     EXPECT_EQ(shown.back().text, c.text);
