@@ -19,6 +19,18 @@ namespace Kelvora::Drovane::Gameplay {
 
 class BaseModule;
 
+// What a field of a kind's "module" object names by id in the rest of the content: checked,
+// with the content's other references, once every file is read.
+enum class ModuleReferenceKind {
+  Missile,  // a missile of the weapon catalogue (content/weapons.json), by its id
+  Drone,    // a drone of the drone catalogue (content/drones.json), by its id
+};
+
+struct ModuleFieldReference {
+  std::string Field;
+  ModuleReferenceKind Kind;
+};
+
 // One module kind: how its entry in the shape catalogue is read, and how its module is put on a
 // shape.
 struct ModuleKind {
@@ -34,6 +46,8 @@ struct ModuleKind {
   // Puts the kind's module on `root`, configured from `values`; adds nothing and returns null
   // when the values are another kind's.
   std::function<BaseModule*(engine::GameObject& root, const ModuleValues& values)> Build;
+  // Those of its fields that name other content by id.
+  std::vector<ModuleFieldReference> References;
 };
 
 // The module kinds of the game, by name: the shape catalogue reads a module with the kind its
@@ -61,9 +75,12 @@ class ModuleKindRegistry {
 
 // Registers, when made, the kind whose own values are `Values`, under the name Values::Kind.
 // A kind's source file holds one as a static object, with the kind's fields, its reader and its
-// factory step:
+// factory step, and the fields among them that name other content by id, if any:
 //
 //   const ModuleKindRegistration<HealingModuleValues> kHealing{{"healingAmount"}, &Read, &Add};
+//   const ModuleKindRegistration<BarrageModuleValues> kBarrage{
+//       {"BarrageCount", "damage", "range", "missile"}, &Read, &Add,
+//       {{"missile", ModuleReferenceKind::Missile}}};
 //
 // Nothing refers to such an object, so the game library is linked whole wherever it is linked
 // (game/CMakeLists.txt); otherwise the linker would drop the kind's file.
@@ -73,7 +90,8 @@ class ModuleKindRegistration {
   using Reader = Values (*)(const engine::JsonNode& module, int maxLevel);
   using Builder = BaseModule& (*)(engine::GameObject& root, const Values& values);
 
-  ModuleKindRegistration(std::vector<std::string> fields, Reader read, Builder build) {
+  ModuleKindRegistration(std::vector<std::string> fields, Reader read, Builder build,
+                         std::vector<ModuleFieldReference> references = {}) {
     ModuleKindRegistry::Instance().Register(ModuleKind{
         std::string(Values::Kind), std::move(fields),
         [read](const engine::JsonNode& module, int maxLevel) -> std::shared_ptr<const ModuleValues> {
@@ -82,7 +100,8 @@ class ModuleKindRegistration {
         [build](engine::GameObject& root, const ModuleValues& values) -> BaseModule* {
           const Values* own = values.As<Values>();
           return own == nullptr ? nullptr : &build(root, *own);
-        }});
+        },
+        std::move(references)});
   }
 };
 

@@ -167,7 +167,7 @@ TEST_F(ModuleKindRegistryTest, KnowsEveryKindByNameAndRefusesANameTaken) {
   const std::vector<std::string> names = registry.Names();
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   // The game's kinds survive the link although nothing refers to their registrations.
-  for (const char* name : {"Healing", "Shield", "StatModifier", "Warden", "TestBeacon"}) {
+  for (const char* name : {"Barrage", "Healing", "Laser", "Shield", "StatModifier", "Warden", "TestBeacon"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     ASSERT_NE(registry.Find(name), nullptr) << name;
     EXPECT_EQ(registry.Find(name)->Name, name);
@@ -175,7 +175,7 @@ TEST_F(ModuleKindRegistryTest, KnowsEveryKindByNameAndRefusesANameTaken) {
   EXPECT_EQ(registry.Find("Cannon"), nullptr);
   EXPECT_EQ(registry.Find("healing"), nullptr);
 
-  EXPECT_THROW(registry.Register(ModuleKind{"Healing", {"other"}, nullptr, nullptr}), std::logic_error);
+  EXPECT_THROW(registry.Register(ModuleKind{"Healing", {"other"}, nullptr, nullptr, {}}), std::logic_error);
   EXPECT_EQ(registry.Find("Healing")->Fields, (std::vector<std::string>{"healingAmount"}));
   EXPECT_EQ(registry.Names(), names);
 }
