@@ -43,8 +43,10 @@ class BarrageLauncherTest : public CombatFixture {
     Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData().ModuleMetaLevel[kShapeID] = kMetaLevel;
   }
 
-  // A placed player launcher of `count` missiles and a reach of `range` at `at`; not yet active.
-  Module_BarrageLauncher& Launcher(Vec3 at, int count, float range = 3.0f) {
+  // A placed launcher of `side` with `count` missiles and a reach of `range` at `at`, at meta
+  // level kMetaLevel; not yet active.
+  Module_BarrageLauncher& Launcher(Vec3 at, int count, float range = 3.0f,
+                                   FactionType side = FactionType::Player) {
     Kelvora::Drovane::ShapeDefinition shape;
     shape.ShapeID = kShapeID;
     shape.DisplayName = "Flak Rack";
@@ -60,7 +62,9 @@ class BarrageLauncherTest : public CombatFixture {
         }));
     ::Shape& built = prefabs.back()->Instantiate(test.scene(), at);
     auto& module = dynamic_cast<Module_BarrageLauncher&>(*built.Module());
-    module.Init(FactionType::Player, kShapeID, 1);
+    // The player's meta level is the record's; the opponent's is set before Init.
+    if (side != FactionType::Player) module.SetMetaLevel(kMetaLevel);
+    module.Init(side, kShapeID, 1);
     return module;
   }
 
@@ -80,7 +84,8 @@ class BarrageLauncherTest : public CombatFixture {
       }
       if (at != nullptr) {
         ++found;
-        EXPECT_FLOAT_EQ(at->transform().rotation(), 90.0f) << "a player's missiles leave nose up";
+        EXPECT_FLOAT_EQ(at->transform().rotation(), module.Faction() == FactionType::Enemy ? -90.0f : 90.0f)
+            << "missiles leave nose first toward the other side";
         EXPECT_FLOAT_EQ(at->Damage, kDamage);
       }
       targets.push_back(at != nullptr ? at->Target() : nullptr);
@@ -159,23 +164,37 @@ TEST_F(BarrageLauncherTest, VolleysGoRoundRobinOverTheLiveTargetsInTheOrderTheyC
   }
 }
 
-// The enemy mothership never moves, so its overlap with the reach began long before the battle:
-// it is a target from the battle's start, ahead of whatever comes in later.
+// A mothership never moves, so its overlap with the reach began long before the battle: it is a
+// target from the battle's start, ahead of whatever comes in later. Either side's launcher fires
+// at the other side.
 TEST_F(BarrageLauncherTest, WhatStandsInReachWhenTheBattleBeginsIsTargetedFirst) {
-  // 4 units below the enemy's centre, 2.2 from its hull, far from the player's.
-  Module_BarrageLauncher& module = Launcher({0.0f, 4.0f, 0.0f}, 3);
-  ShipHealthHandler& hull = *enemy->HealthHandler();
-  ShipHealthHandler& drone = Target(FactionType::Enemy, {2.0f, -20.0f, 0.0f});
-  test.Step(3);
-  module.Activate();
-  drone.transform().SetPosition({2.0f, 5.0f, 0.0f});
-  test.Step(1);
-  const std::vector<const ShipHealthHandler*> fired = Volley(module);
-  EXPECT_EQ(fired, (std::vector<const ShipHealthHandler*>{&hull, &drone, &hull}));
-  LetMissilesLand();
-  EXPECT_FLOAT_EQ(Lost(hull), 2.0f * kDamage);
-  EXPECT_FLOAT_EQ(Lost(drone), kDamage);
-  EXPECT_FLOAT_EQ(Lost(*player->HealthHandler()), 0.0f);
+  struct Case {
+    FactionType side;
+    float y;  // 4 units from the other side's centre, 2.2 from its hull, far from its own
+  };
+  const Case cases[] = {{FactionType::Player, 4.0f}, {FactionType::Enemy, -4.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side == FactionType::Player ? "player" : "enemy");
+    const bool playerSide = c.side == FactionType::Player;
+    Module_BarrageLauncher& module = Launcher({0.0f, c.y, 0.0f}, 3, 3.0f, c.side);
+    ShipHealthHandler& hull = *(playerSide ? enemy : player)->HealthHandler();
+    ShipHealthHandler& own = *(playerSide ? player : enemy)->HealthHandler();
+    ShipHealthHandler& drone =
+        Target(playerSide ? FactionType::Enemy : FactionType::Player, {2.0f, -20.0f, 0.0f});
+    test.Step(3);
+    module.Activate();
+    drone.transform().SetPosition({2.0f, c.y + (playerSide ? 1.0f : -1.0f), 0.0f});
+    test.Step(1);
+    const std::vector<const ShipHealthHandler*> fired = Volley(module);
+    EXPECT_EQ(fired, (std::vector<const ShipHealthHandler*>{&hull, &drone, &hull}));
+    // The earlier case's volley hit this side's hull already.
+    const float hullBefore = Lost(hull);
+    const float ownBefore = Lost(own);
+    LetMissilesLand();
+    EXPECT_FLOAT_EQ(Lost(hull) - hullBefore, 2.0f * kDamage);
+    EXPECT_FLOAT_EQ(Lost(drone), kDamage);
+    EXPECT_FLOAT_EQ(Lost(own), ownBefore);
+  }
 }
 
 // Targets are gathered only while the launcher is active, and each battle starts its list anew.
