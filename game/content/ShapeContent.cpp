@@ -107,8 +107,9 @@ void UseReference(ContentReferences& references, const JsonNode& module,
   }
 }
 
-// The "kind" names a registered module kind, which reads its own fields; the cooldown is every
-// kind's, and checked at every merge level, so no kind can reach a cycle shorter than a second.
+// The "kind" names a registered module kind, which reads its own fields. The cooldown is every
+// kind's and the active window every timed kind's: both are checked here, at every merge level,
+// so that no kind can reach a cycle or a window shorter than a second.
 Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel, ContentReferences* references) {
   ExpectObject(node);
   const JsonNode kindField = node["kind"];
@@ -118,11 +119,13 @@ Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel, Content
   if (kind == nullptr)
     kindField.Fail("unknown module kind \"" + name + "\" (" + KindList(kinds.Names()) + ")");
   std::vector<std::string_view> known{"kind", "cooldown"};
+  if (kind->Timed) known.emplace_back("activeDuration");
   known.insert(known.end(), kind->Fields.begin(), kind->Fields.end());
   RejectUnknownFields(node, known);
   Drovane::ModuleDefinition module;
   module.values = kind->Read(node, maxLevel);
   module.cooldown = ReadSeconds(node["cooldown"], maxLevel);
+  if (kind->Timed) module.activeDuration = ReadSeconds(node["activeDuration"], maxLevel);
   if (references != nullptr) {
     for (const ModuleFieldReference& reference : kind->References) UseReference(*references, node, reference);
   }

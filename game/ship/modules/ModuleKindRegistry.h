@@ -36,8 +36,8 @@ struct ModuleFieldReference {
 struct ModuleKind {
   // As written in "kind" in content/shapes.json.
   std::string Name;
-  // Its own fields of the "module" object besides "kind" and "cooldown"; the catalogue refuses
-  // any other field there.
+  // Its own fields of the "module" object besides "kind", "cooldown" and, for a timed kind,
+  // "activeDuration"; the catalogue refuses any other field there.
   std::vector<std::string> Fields;
   // Reads and checks those fields of the "module" object; a fault throws ContentError naming the
   // file and the field (JsonNode::Fail). Level curves hold up to `maxLevel`, the highest merge
@@ -48,6 +48,10 @@ struct ModuleKind {
   std::function<BaseModule*(engine::GameObject& root, const ModuleValues& values)> Build;
   // Those of its fields that name other content by id.
   std::vector<ModuleFieldReference> References;
+  // Its module has an active window (BaseModule_Timed). Like the cooldown, the window is the
+  // framework's: the catalogue reads "activeDuration" and checks it at every merge level, and the
+  // shape factory sets it on the module the kind built.
+  bool Timed = false;
 };
 
 // The module kinds of the game, by name: the shape catalogue reads a module with the kind its
@@ -73,7 +77,8 @@ class ModuleKindRegistry {
   std::map<std::string, ModuleKind, std::less<>> kinds_;
 };
 
-// Registers, when made, the kind whose own values are `Values`, under the name Values::Kind.
+// Registers, when made, the kind whose own values are `Values`, under the name Values::Kind; a
+// timed kind's values say so in a `static constexpr bool Timed = true`.
 // A kind's source file holds one as a static object, with the kind's fields, its reader and its
 // factory step, and the fields among them that name other content by id, if any:
 //
@@ -90,6 +95,14 @@ class ModuleKindRegistration {
   using Reader = Values (*)(const engine::JsonNode& module, int maxLevel);
   using Builder = BaseModule& (*)(engine::GameObject& root, const Values& values);
 
+  static constexpr bool IsTimed() {
+    if constexpr (requires { Values::Timed; }) {
+      return Values::Timed;
+    } else {
+      return false;
+    }
+  }
+
   ModuleKindRegistration(std::vector<std::string> fields, Reader read, Builder build,
                          std::vector<ModuleFieldReference> references = {}) {
     ModuleKindRegistry::Instance().Register(ModuleKind{
@@ -101,7 +114,7 @@ class ModuleKindRegistration {
           const Values* own = values.As<Values>();
           return own == nullptr ? nullptr : &build(root, *own);
         },
-        std::move(references)});
+        std::move(references), IsTimed()});
   }
 };
 

@@ -28,10 +28,8 @@ constexpr engine::Color kBeamStartColour{1.0f, 0.93f, 0.75f, 0.95f};
 constexpr engine::Color kBeamEndColour{1.0f, 0.36f, 0.62f, 0.85f};
 constexpr int kBeamOrder = 24;
 
-LaserModuleValues Read(const engine::JsonNode& module, int maxLevel) {
+LaserModuleValues Read(const engine::JsonNode& module, int /*maxLevel*/) {
   LaserModuleValues values;
-  // The window is a length of time the module divides by, at every level it can reach.
-  values.activeDuration = ReadSeconds(module["activeDuration"], maxLevel);
   values.damagePerTick = ReadDerivativeValue(module["damagePerTick"]);
   values.range = ReadPositive(module, "range", kMaxModuleRange);
   return values;
@@ -39,7 +37,6 @@ LaserModuleValues Read(const engine::JsonNode& module, int maxLevel) {
 
 BaseModule& Add(engine::GameObject& root, const LaserModuleValues& values) {
   auto& module = root.AddComponent<Module_LaserShooter>();
-  module.activeDuration = values.activeDuration;
   module.damagePerTick = values.damagePerTick;
   module.enemyDetector = &AddModuleRange(root, values.range);
   module.laserStartPoint = &root.CreateChild("Laser Start");

@@ -18,11 +18,12 @@ namespace Kelvora::Drovane::Gameplay {
 class DroneShip;
 
 // A laser's entry in the shape catalogue.
+// Its active window ("activeDuration") is read by the catalogue, as every timed kind's is.
 struct LaserModuleValues {
   static constexpr std::string_view Kind = "Laser";
-  DerivativeValue activeDuration;  // window length by level, whole seconds
-  DerivativeValue damagePerTick;   // by meta level
-  float range = 1.0f;              // radius of its reach, world units
+  static constexpr bool Timed = true;
+  DerivativeValue damagePerTick;  // by meta level
+  float range = 1.0f;             // radius of its reach, world units
 };
 
 // Burns the nearest enemy drone in its reach with a beam for the length of its active window;

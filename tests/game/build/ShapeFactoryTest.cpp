@@ -237,7 +237,7 @@ TEST_F(ShapeFactoryTest, EachKindGetsItsModuleWithItsCurves) {
          return barrage != nullptr && barrage->BarrageCount == 3 && barrage->damage == a &&
                 barrage->missile == "flak" && barrage->range.get() != nullptr;
        }},
-      {MakeModuleValues(LaserModuleValues{a, b, 3.5f}),
+      {MakeModuleValues(LaserModuleValues{b, 3.5f}),
        [&](BaseModule* m) {
          auto* laser = dynamic_cast<Module_LaserShooter*>(m);
          return laser != nullptr && laser->activeDuration == a && laser->damagePerTick == b &&
@@ -247,7 +247,10 @@ TEST_F(ShapeFactoryTest, EachKindGetsItsModuleWithItsCurves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.values->Kind()));
-    Shape& shape = Build(LTetromino(c.values));
+    // The window goes to a timed kind's module only.
+    ShapeDefinition definition = LTetromino(c.values);
+    definition.module.activeDuration = a;
+    Shape& shape = Build(definition);
     EXPECT_TRUE(c.check(shape.Module()));
     EXPECT_EQ(shape.gameObject().GetComponents<BaseModule>().size(), 1u);
     EXPECT_EQ(shape.Module()->DisplayIcon, "glyph_stat");
@@ -263,9 +266,7 @@ TEST_F(ShapeFactoryTest, AWeaponsReachIsATriggerOnTheShapeObjectOnItsOwnLayer) {
   };
   const Case cases[] = {
       {MakeModuleValues(BarrageModuleValues{3, {14.0f, 3.0f, CalcType::Linear}, 4.5f, "flak"}), 4.5f},
-      {MakeModuleValues(
-           LaserModuleValues{{2.0f, 0.25f, CalcType::Linear}, {0.5f, 0.1f, CalcType::Linear}, 3.5f}),
-       3.5f},
+      {MakeModuleValues(LaserModuleValues{{0.5f, 0.1f, CalcType::Linear}, 3.5f}), 3.5f},
   };
   const int shapeLayer = *engine::Layers::NameToLayer("Shape");
   auto& physics = *test.world().GetSubsystem<engine::PhysicsWorld>();

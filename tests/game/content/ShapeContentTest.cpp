@@ -198,7 +198,9 @@ TEST(ShapeContent, ReadsEveryKindAndField) {
   EXPECT_EQ(barrage->missile, "flak");
   const auto* laser = ModuleOf<LaserModuleValues>(content.shapes[5]);
   ASSERT_NE(laser, nullptr);
-  EXPECT_EQ(laser->activeDuration, DerivativeValue(2, 0.25f, CalcType::Linear));
+  // The window is the framework's, read beside the cooldown for the timed kind only.
+  EXPECT_EQ(content.shapes[5].module.activeDuration, DerivativeValue(2, 0.25f, CalcType::Linear));
+  EXPECT_FALSE(content.shapes[4].module.activeDuration.has_value());
   EXPECT_EQ(laser->damagePerTick, DerivativeValue(0.5f, 0.1f, CalcType::Linear));
   EXPECT_FLOAT_EQ(laser->range, 3.5f);
 }
@@ -298,6 +300,7 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
        "must last at least 1 second at level 5"},
       {"/shapes/5/module/damagePerTick", std::nullopt, "/shapes/5/module/damagePerTick", "missing field"},
       {"/shapes/5/module/missile", "flak", "/shapes/5/module/missile", "unknown field"},
+      {"/shapes/4/module/activeDuration", Curve(2, 0), "/shapes/4/module/activeDuration", "unknown field"},
       // Upper bounds, and checks that once overflowed.
       {"/shapes", json(257, EveryKind()["shapes"][0]), "/shapes", "expected at most 256 shapes, found 257"},
       {"/shapes/1/weight", 101, "/shapes/1/weight", "must be at most 100"},

@@ -224,7 +224,8 @@ TEST_F(ModuleKindRegistryTest, KnowsEveryKindByNameAndRefusesANameTaken) {
   EXPECT_EQ(registry.Find("Cannon"), nullptr);
   EXPECT_EQ(registry.Find("healing"), nullptr);
 
-  EXPECT_THROW(registry.Register(ModuleKind{"Healing", {"other"}, nullptr, nullptr, {}}), std::logic_error);
+  EXPECT_THROW(registry.Register(ModuleKind{"Healing", {"other"}, nullptr, nullptr, {}, false}),
+               std::logic_error);
   EXPECT_EQ(registry.Find("Healing")->Fields, (std::vector<std::string>{"healingAmount"}));
   EXPECT_EQ(registry.Names(), names);
 }

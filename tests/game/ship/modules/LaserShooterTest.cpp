@@ -52,8 +52,9 @@ class LaserShooterTest : public DroneFixture {
     shape.squares = {{0, 0}, {1, 0}, {2, 0}};
     shape.glyph = "glyph_laser";
     shape.module.cooldown = {1.0f, 0.0f, CalcType::Linear};
+    shape.module.activeDuration = DerivativeValue{kWindow, 0.0f, CalcType::Linear};
     shape.module.values = Kelvora::Drovane::Gameplay::MakeModuleValues(
-        LaserModuleValues{{kWindow, 0.0f, CalcType::Linear}, {kDamagePerTick, 0.1f, CalcType::Linear}, 3.5f});
+        LaserModuleValues{{kDamagePerTick, 0.1f, CalcType::Linear}, 3.5f});
     const auto look = Kelvora::Drovane::DefaultShapeLook();
     prefabs.push_back(std::make_unique<engine::Prefab<::Shape>>(
         "Arc Lance", [shape, look](engine::GameObject& root) -> ::Shape& {
