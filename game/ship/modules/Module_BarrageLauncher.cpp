@@ -97,7 +97,8 @@ void Module_BarrageLauncher::OnCycleComplete() {
     if (target == nullptr || target->CurrentHealth() <= 0.0f)
       targetsInRange.erase(targetsInRange.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  if (targetsInRange.empty()) return;
+  // Missiles go back to their pool as soon as no battle is fought; a volley then would only sound.
+  if (targetsInRange.empty() || !BattleInProgress()) return;
 
   const WeaponsDB* weapons = Weapons();
   const engine::Prefab<Projectile_Homing>* prefab =

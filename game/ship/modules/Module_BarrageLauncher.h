@@ -27,9 +27,9 @@ struct BarrageModuleValues {
 
 // Fires a volley of BarrageCount homing missiles each cycle at the enemies (drones and the
 // mothership) that came into its reach during the battle, spread round robin over them in the
-// order they came; a cycle with no live target fires nothing. What stood in its reach when the
-// battle began counts as come in then. A target that leaves the reach stays a target until it
-// dies or is gone.
+// order they came; a cycle with no live target, or once the battle is decided, fires nothing.
+// What stood in its reach when the battle began counts as come in then. A target that leaves
+// the reach stays a target until it dies or is gone.
 class Module_BarrageLauncher : public BaseModule {
  public:
   void SetMetaLevel(int MetaLevel) override;

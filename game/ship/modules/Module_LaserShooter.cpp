@@ -97,6 +97,13 @@ void Module_LaserShooter::Consider(const engine::Collider2D& other) {
 }
 
 void Module_LaserShooter::OnActiveUpdate(float deltaTime) {
+  // Once a battle is decided (or with none being fought) nothing burns, as carriers stop flying:
+  // the ship goes on ticking its modules until the build phase, and kills then would pay after
+  // the round was scored.
+  if (!BattleInProgress()) {
+    ClearBeam();
+    return;
+  }
   // Every second tick; the first tick after Init does not sort.
   const bool sortNow = !sortTargets;
   sortTargets = !sortTargets;

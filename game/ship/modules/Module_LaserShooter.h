@@ -26,10 +26,10 @@ struct LaserModuleValues {
   float range = 1.0f;             // radius of its reach, world units
 };
 
-// Burns the nearest enemy drone in its reach with a beam for the length of its active window;
-// motherships are never its targets. Drones become targets on coming into its reach during a
-// battle, or by standing in it when the battle begins; the nearest is chosen again every second
-// tick of the window, so a target that dies is replaced within two ticks.
+// Burns the nearest enemy drone in its reach with a beam for the length of its active window,
+// while a battle is being fought; motherships are never its targets. Drones become targets on coming into its
+// reach during a battle, or by standing in it when the battle begins; the nearest is chosen again every
+// second tick of the window, so a target that dies is replaced within two ticks.
 //
 // The damage per tick is damagePerTick at 60 ticks a second, scaled by the tick's length
 // (damagePerTick x deltaTime x 60): a window deals damagePerTick x 60 x its length, whatever the

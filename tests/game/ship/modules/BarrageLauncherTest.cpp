@@ -226,5 +226,18 @@ TEST_F(BarrageLauncherTest, ActivateForgetsTheTargetsOfEarlierBattles) {
   EXPECT_EQ(Volley(module), (std::vector<const ShipHealthHandler*>{nullptr, nullptr})) << "nothing fired";
 }
 
+// The ship ticks its modules until the build phase begins; a decided battle fires no volley.
+TEST_F(BarrageLauncherTest, ADecidedBattleFiresNothing) {
+  Module_BarrageLauncher& module = Launcher({0.0f, 0.0f, 0.0f}, 2);
+  ShipHealthHandler& drone = Target(FactionType::Enemy, {1.0f, 1.0f, 0.0f});
+  test.Step(2);
+  module.Activate();
+  ASSERT_EQ(module.TargetsInRange().size(), 1u);
+  DestroyEnemyShip();
+  ASSERT_FALSE(match->IsBattleRunning());
+  EXPECT_EQ(Volley(module), (std::vector<const ShipHealthHandler*>{nullptr, nullptr}));
+  EXPECT_EQ(Lost(drone), 0.0f);
+}
+
 }  // namespace
 }  // namespace kelvora_test

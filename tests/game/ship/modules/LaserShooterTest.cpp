@@ -34,14 +34,16 @@ constexpr int kShapeID = 21;
 constexpr float kDamagePerTick = 0.5f;
 constexpr float kWindow = 2.0f;
 
-// Lasers built by the game's shape builder between the game's two motherships, against real
-// drones, which stand still: no match is running.
+// Lasers built by the game's shape builder between the game's two motherships, in the first
+// battle of a match, against real drones. The lasers are ticked by the tests, between frames,
+// so the drones stand where they are while a laser chooses and burns.
 class LaserShooterTest : public DroneFixture {
  protected:
-  LaserShooterTest() : DroneFixture(false) {
+  LaserShooterTest() {
     DroneDefinition tough = TestDrone();
     tough.MaxHP = DerivativeValue{1000.0f, 0.0f, CalcType::Linear};
     drones = &Template(tough);
+    StartBattle();
   }
 
   // A placed laser of the player's at `at`, with a 1 s charge, a 2 s window and a reach of 3.5.
@@ -210,6 +212,26 @@ TEST_F(LaserShooterTest, AWindowBurnsTheSameAtEveryFrameRate) {
     EXPECT_NEAR(Lost(drone), kDamagePerTick * 60.0f * kWindow, kDamagePerTick * 60.0f * frame + 1e-3f)
         << "within one tick's damage of the full window's";
   }
+}
+
+// The ship ticks its modules until the build phase begins; a decided battle burns nothing more.
+TEST_F(LaserShooterTest, NothingBurnsOnceTheBattleIsDecided) {
+  Module_LaserShooter& laser = Laser({0.0f, 1.0f, 0.0f});
+  DroneShip& drone = Drone(FactionType::Enemy, {-1.0f, 2.0f, 0.0f});
+  test.Step(2);
+  laser.Activate();
+  OpenWindow(laser);
+  laser.TickTime(kFrame);
+  laser.TickTime(kFrame);
+  ASSERT_EQ(BeamPoints(laser), 2);
+  ShipHealthHandler& hull = *enemy->HealthHandler();
+  hull.TakeDamage(hull.CurrentHealth() + 1.0f, {}, 0.0f);
+  ASSERT_FALSE(match->IsBattleRunning());
+  const float lost = Lost(drone);
+  laser.TickTime(kFrame);
+  laser.TickTime(kFrame);
+  EXPECT_EQ(BeamPoints(laser), 0);
+  EXPECT_EQ(Lost(drone), lost);
 }
 
 // Drones show no damage numbers, so a beam on one puts up no text a tick.
