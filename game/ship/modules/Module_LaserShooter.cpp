@@ -50,8 +50,7 @@ BaseModule& Add(engine::GameObject& root, const LaserModuleValues& values) {
   return module;
 }
 
-const ModuleKindRegistration<LaserModuleValues> kLaser{
-    {"activeDuration", "damagePerTick", "range"}, &Read, &Add};
+const ModuleKindRegistration<LaserModuleValues> kLaser{{"damagePerTick", "range"}, &Read, &Add};
 
 ShipHealthHandler* LiveHealth(const DroneShip& drone) {
   ShipHealthHandler* health = drone.healthHandler.get();

@@ -221,6 +221,10 @@ TEST_F(ModuleKindRegistryTest, KnowsEveryKindByNameAndRefusesANameTaken) {
     ASSERT_NE(registry.Find(name), nullptr) << name;
     EXPECT_EQ(registry.Find(name)->Name, name);
   }
+  // The window is read by the catalogue for the timed kind, not among the kind's own fields.
+  EXPECT_TRUE(registry.Find("Laser")->Timed);
+  EXPECT_EQ(registry.Find("Laser")->Fields, (std::vector<std::string>{"damagePerTick", "range"}));
+  EXPECT_FALSE(registry.Find("Barrage")->Timed);
   EXPECT_EQ(registry.Find("Cannon"), nullptr);
   EXPECT_EQ(registry.Find("healing"), nullptr);
 
