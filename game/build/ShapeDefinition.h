@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ namespace Kelvora::Drovane {
 // The module a shape carries.
 struct ModuleDefinition {
   DerivativeValue cooldown;  // cycle length by level, rounded
+  // Length of the active window by level, rounded; a timed kind's only.
+  std::optional<DerivativeValue> activeDuration;
   // The kind's own values, which also name the kind (see ModuleKindRegistry); null for none.
   std::shared_ptr<const Gameplay::ModuleValues> values;
 };

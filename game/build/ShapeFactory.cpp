@@ -175,6 +175,9 @@ ShapeLook DefaultShapeLook() {
   BaseModule* module = AddModule(root, definition);
   if (module == nullptr) return shape;
   module->cooldown = definition.module.cooldown;
+  if (auto* timed = dynamic_cast<BaseModule_Timed*>(module)) {
+    if (definition.module.activeDuration) timed->activeDuration = *definition.module.activeDuration;
+  }
   module->DisplayIcon = definition.glyph;
   module->DisplayName = definition.DisplayName;
   module->DisplayDescription = definition.DisplayDescription;

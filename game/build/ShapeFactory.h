@@ -58,8 +58,8 @@ ShapeLook DefaultShapeLook();
 //   (and, for a timed module, its window bar over it), which a ModuleChargeBar on `root` shows
 //   during battles;
 // - the module of the definition's kind on `root` itself, put there and given its curves by the
-//   kind (ModuleKindRegistry), with its cooldown and the display fields (icon = glyph, name and
-//   descriptions).
+//   kind (ModuleKindRegistry), with its cooldown, its active window for a timed kind, and the
+//   display fields (icon = glyph, name and descriptions).
 // Squares are laid out with rows going down and columns going right, and `root` at the centre
 // of their bounding box.
 // A definition without module values, or with values of a kind that is not registered, is logged

@@ -49,6 +49,8 @@ class Projectile_Homing : public engine::Component, public engine::IPoolable {
   // The chase speed now.
   float CurrentSpeed() const { return speed_; }
   engine::Vec3 LastMoveDir() const { return lastMoveDir_; }
+  // What it was launched at, while that is there.
+  ShipHealthHandler* Target() const { return targetHealthHandler_.get(); }
 
   void Awake() override;
   void Update() override;

@@ -22,8 +22,8 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
   // Before the shapes, whose unit modules make these drones.
   catalogues.DronesDB = LoadDroneCatalogue(root / "drones.json", maxShapeLevel, weapons, references);
   const std::filesystem::path shapes = root / "shapes.json";
-  catalogues.ShapesDB = LoadShapeCatalogue(shapes, sprites, maxShapeLevel,
-                                           Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()));
+  catalogues.ShapesDB = LoadShapeCatalogue(
+      shapes, sprites, maxShapeLevel, Drovane::MakeShapeBuilder(Drovane::DefaultShapeLook()), &references);
   // The catalogue keeps the authored order, so a template's place in it is its place in the file.
   int index = 0;
   for (const Drovane::ShapeTemplate& shape : catalogues.ShapesDB->GetAllShapes()) {

@@ -12,6 +12,7 @@
 
 #include "engine/storage/JsonReader.h"
 #include "game/content/ConfigLoader.h"
+#include "game/content/WeaponContent.h"
 #include "game/core/ContentFields.h"
 #include "game/core/DerivativeValueReader.h"
 #include "game/ship/modules/ModuleKindRegistry.h"
@@ -20,8 +21,10 @@ namespace Kelvora::Content {
 namespace {
 
 using Drovane::ShapeDefinition;
+using Drovane::Gameplay::ModuleFieldReference;
 using Drovane::Gameplay::ModuleKind;
 using Drovane::Gameplay::ModuleKindRegistry;
+using Drovane::Gameplay::ModuleReferenceKind;
 using engine::JsonNode;
 using Square = std::pair<int, int>;
 
@@ -90,9 +93,24 @@ std::string KindList(const std::vector<std::string>& names) {
   return list;
 }
 
-// The "kind" names a registered module kind, which reads its own fields; the cooldown is every
-// kind's.
-Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel) {
+// A use of the id that the kind's field `reference` holds.
+void UseReference(ContentReferences& references, const JsonNode& module,
+                  const ModuleFieldReference& reference) {
+  const JsonNode field = module[reference.Field];
+  switch (reference.Kind) {
+    case ModuleReferenceKind::Missile:
+      UseCarrier(references, Drovane::CarrierKind::Missile, field);
+      return;
+    case ModuleReferenceKind::Drone:
+      references.Use(ContentKind::Drone, field);
+      return;
+  }
+}
+
+// The "kind" names a registered module kind, which reads its own fields. The cooldown is every
+// kind's and the active window every timed kind's: both are checked here, at every merge level,
+// so that no kind can reach a cycle or a window shorter than a second.
+Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel, ContentReferences* references) {
   ExpectObject(node);
   const JsonNode kindField = node["kind"];
   const std::string name = kindField.AsString();
@@ -101,15 +119,21 @@ Drovane::ModuleDefinition ReadModule(const JsonNode& node, int maxLevel) {
   if (kind == nullptr)
     kindField.Fail("unknown module kind \"" + name + "\" (" + KindList(kinds.Names()) + ")");
   std::vector<std::string_view> known{"kind", "cooldown"};
+  if (kind->Timed) known.emplace_back("activeDuration");
   known.insert(known.end(), kind->Fields.begin(), kind->Fields.end());
   RejectUnknownFields(node, known);
   Drovane::ModuleDefinition module;
   module.values = kind->Read(node, maxLevel);
   module.cooldown = ReadSeconds(node["cooldown"], maxLevel);
+  if (kind->Timed) module.activeDuration = ReadSeconds(node["activeDuration"], maxLevel);
+  if (references != nullptr) {
+    for (const ModuleFieldReference& reference : kind->References) UseReference(*references, node, reference);
+  }
   return module;
 }
 
-ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites, int maxLevel) {
+ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites, int maxLevel,
+                          ContentReferences* references) {
   RejectUnknownFields(item, {"id", "name", "description", "shortDescription", "squares", "weight",
                              "sellPrice", "mergePrice", "colour", "glyph", "module"});
   ShapeDefinition shape;
@@ -125,7 +149,7 @@ ShapeDefinition ReadShape(const JsonNode& item, const SpriteNames& sprites, int 
   const JsonNode glyph = item["glyph"];
   shape.glyph = glyph.AsString();
   if (!sprites.contains(shape.glyph)) glyph.Fail("no sprite is called \"" + shape.glyph + "\"");
-  shape.module = ReadModule(item["module"], maxLevel);
+  shape.module = ReadModule(item["module"], maxLevel, references);
   return shape;
 }
 
@@ -149,7 +173,7 @@ std::vector<int> ReadCardCounts(const JsonNode& node) {
 }  // namespace
 
 ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const SpriteNames& sprites,
-                                       int maxLevel) {
+                                       int maxLevel, ContentReferences* references) {
   const nlohmann::json json = engine::LoadJsonFile(file);
   const JsonNode root(json, file.string());
   RejectUnknownFields(root, {"DeckSize", "DefaultUnlockedCount", "CardsRequiredForUpgrade", "shapes"});
@@ -164,7 +188,7 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
   }
   std::map<int, std::string> idsSeen;
   for (const JsonNode& item : items) {
-    ShapeDefinition shape = ReadShape(item, sprites, maxLevel);
+    ShapeDefinition shape = ReadShape(item, sprites, maxLevel, references);
     if (const auto [at, fresh] = idsSeen.emplace(shape.ShapeID, item.path()); !fresh) {
       item["id"].Fail("duplicate shape id " + std::to_string(shape.ShapeID) + " (also at " + at->second +
                       ")");
@@ -200,8 +224,9 @@ ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const 
 
 std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
                                                         const SpriteNames& sprites, int maxLevel,
-                                                        const Drovane::ShapeBuilder& builder) {
-  ShapeCatalogueContent content = LoadShapeContent(file, sprites, maxLevel);
+                                                        const Drovane::ShapeBuilder& builder,
+                                                        ContentReferences* references) {
+  ShapeCatalogueContent content = LoadShapeContent(file, sprites, maxLevel, references);
   return std::make_shared<Drovane::ShapesDBSO>(std::move(content.settings), std::move(content.shapes),
                                                builder);
 }

@@ -10,6 +10,7 @@
 
 #include "game/build/ShapeDefinition.h"
 #include "game/build/ShapesDBSO.h"
+#include "game/content/ContentReferences.h"
 
 namespace Kelvora::Content {
 
@@ -45,13 +46,15 @@ struct ShapeCatalogueContent {
 // merge level (MaxShapeMergeLevel), up to which the level curves are checked. Faults (a missing or
 // unknown field, a duplicate id, squares that are not a connected piece of 1 to 4, sizes beyond
 // the number of shapes, a cycle shorter than a second at some level, an unregistered module kind,
-// a value above its bound, ...) throw ContentError.
+// a value above its bound, ...) throw ContentError. The fields of a kind that name other content
+// by id (a barrage's missile) are noted in `references`, when given, for the check after loading.
 ShapeCatalogueContent LoadShapeContent(const std::filesystem::path& file, const SpriteNames& sprites,
-                                       int maxLevel);
+                                       int maxLevel, ContentReferences* references = nullptr);
 
 // Reads the file as LoadShapeContent does and makes the catalogue with `builder`.
 std::shared_ptr<Drovane::ShapesDBSO> LoadShapeCatalogue(const std::filesystem::path& file,
                                                         const SpriteNames& sprites, int maxLevel,
-                                                        const Drovane::ShapeBuilder& builder);
+                                                        const Drovane::ShapeBuilder& builder,
+                                                        ContentReferences* references = nullptr);
 
 }  // namespace Kelvora::Content

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteDefinition.h"
 #include "engine/storage/ContentFiles.h"
@@ -22,7 +23,9 @@
 #include "game/content/ShapeContent.h"
 #include "game/save/GameDataManager.h"
 #include "game/ship/modules/ModuleValues.h"
+#include "game/ship/modules/Module_BarrageLauncher.h"
 #include "game/ship/modules/Module_Healing.h"
+#include "game/ship/modules/Module_LaserShooter.h"
 #include "game/ship/modules/Module_Shield.h"
 #include "game/ship/modules/Module_StatModifier.h"
 #include "game/ship/modules/Module_Warden.h"
@@ -228,13 +231,83 @@ TEST_F(ShapeFactoryTest, EachKindGetsItsModuleWithItsCurves) {
          auto* warden = dynamic_cast<Module_Warden*>(m);
          return warden != nullptr && warden->productionMultiplier == b;
        }},
+      {MakeModuleValues(BarrageModuleValues{3, a, 4.5f, "flak"}),
+       [&](BaseModule* m) {
+         auto* barrage = dynamic_cast<Module_BarrageLauncher*>(m);
+         return barrage != nullptr && barrage->BarrageCount == 3 && barrage->damage == a &&
+                barrage->missile == "flak" && barrage->range.get() != nullptr;
+       }},
+      {MakeModuleValues(LaserModuleValues{b, 3.5f}),
+       [&](BaseModule* m) {
+         auto* laser = dynamic_cast<Module_LaserShooter*>(m);
+         return laser != nullptr && laser->activeDuration == a && laser->damagePerTick == b &&
+                laser->enemyDetector.get() != nullptr && laser->LaserLR.get() != nullptr &&
+                laser->laserStartPoint.get() != nullptr;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.values->Kind()));
-    Shape& shape = Build(LTetromino(c.values));
+    // The window goes to a timed kind's module only.
+    ShapeDefinition definition = LTetromino(c.values);
+    definition.module.activeDuration = a;
+    Shape& shape = Build(definition);
     EXPECT_TRUE(c.check(shape.Module()));
     EXPECT_EQ(shape.gameObject().GetComponents<BaseModule>().size(), 1u);
     EXPECT_EQ(shape.Module()->DisplayIcon, "glyph_stat");
+  }
+}
+
+// A weapon's reach is a trigger circle on the shape's own object, which goes on the ModuleRange
+// layer, while the squares stay on theirs: the hand's probes find the squares, never the reach.
+TEST_F(ShapeFactoryTest, AWeaponsReachIsATriggerOnTheShapeObjectOnItsOwnLayer) {
+  struct Case {
+    std::shared_ptr<const ModuleValues> values;
+    float radius;
+  };
+  const Case cases[] = {
+      {MakeModuleValues(BarrageModuleValues{3, {14.0f, 3.0f, CalcType::Linear}, 4.5f, "flak"}), 4.5f},
+      {MakeModuleValues(LaserModuleValues{{0.5f, 0.1f, CalcType::Linear}, 3.5f}), 3.5f},
+  };
+  const int shapeLayer = *engine::Layers::NameToLayer("Shape");
+  auto& physics = *test.world().GetSubsystem<engine::PhysicsWorld>();
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.values->Kind()));
+    Shape& shape = Build(LTetromino(c.values));
+    shape.transform().SetLocalPosition({x += 20.0f, 0.0f, 0.0f});
+    EXPECT_EQ(shape.gameObject().layer(), *engine::Layers::NameToLayer("ModuleRange"));
+    const auto reaches = shape.gameObject().GetComponents<engine::CircleCollider2D>();
+    ASSERT_EQ(reaches.size(), 1u);
+    EXPECT_TRUE(reaches.front()->isTrigger());
+    EXPECT_FLOAT_EQ(reaches.front()->radius(), c.radius);
+    for (const auto& square : shape.shapeCells()) EXPECT_EQ(square->gameObject().layer(), shapeLayer);
+    const engine::Vec3 first = shape.shapeCells().front()->transform().position();
+    const auto hit =
+        physics.Raycast({first.x, first.y}, {0.0f, 0.0f}, 25.0f, engine::LayerMask{1u << shapeLayer});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().GetComponent<ShapeCollider>(), shape.shapeCells().front().get());
+  }
+}
+
+// Exactly one launch point per missile of a volley, each in its own place.
+TEST_F(ShapeFactoryTest, ABarrageGetsOneLaunchPointPerMissile) {
+  for (const int count : {1, 3, 7}) {
+    SCOPED_TRACE(count);
+    Shape& shape = Build(LTetromino(
+        MakeModuleValues(BarrageModuleValues{count, {14.0f, 3.0f, CalcType::Linear}, 4.5f, "flak"})));
+    auto* barrage = dynamic_cast<Module_BarrageLauncher*>(shape.Module());
+    ASSERT_NE(barrage, nullptr);
+    ASSERT_EQ(barrage->rocketLaunchPoints.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < barrage->rocketLaunchPoints.size(); ++i) {
+      const engine::GameObject* point = barrage->rocketLaunchPoints[i].get();
+      ASSERT_NE(point, nullptr);
+      EXPECT_EQ(point->transform().parent(), &shape.transform());
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_GT(engine::Vec3::Distance(point->transform().position(),
+                                         barrage->rocketLaunchPoints[j]->transform().position()),
+                  0.1f);
+      }
+    }
   }
 }
 

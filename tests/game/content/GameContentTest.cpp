@@ -110,6 +110,26 @@ TEST_F(GameContentTest, AFaultInAnyFileIsNamedWithItsFileAndPath) {
   }
 }
 
+// A barrage launcher fires a missile of the weapon catalogue: an id of no carrier, or of a carrier
+// of another kind, is refused where the shape names it.
+TEST_F(GameContentTest, ABarragesMissileMustBeAMissileOfTheWeaponCatalogue) {
+  const nlohmann::json shapes = copy.Json("shapes.json");
+  std::string pointer;
+  for (std::size_t i = 0; i < shapes["shapes"].size() && pointer.empty(); ++i) {
+    if (shapes["shapes"][i]["module"]["kind"] == "Barrage")
+      pointer = "/shapes/" + std::to_string(i) + "/module/missile";
+  }
+  ASSERT_FALSE(pointer.empty()) << "the shipped catalogue has a barrage launcher";
+  const std::string good = kelvora_test::ReadBytes(copy.File("shapes.json"));
+  for (const char* id : {"plasma", "pellet"}) {
+    SCOPED_TRACE(id);
+    copy.Set("shapes.json", pointer, id);
+    ExpectFault("shapes.json", pointer, std::string("no missile is called \"") + id + "\"");
+  }
+  kelvora_test::WriteBytes(copy.File("shapes.json"), good);
+  EXPECT_NO_THROW(LoadGameContent(copy.path()));
+}
+
 TEST_F(GameContentTest, ABadOpponentNameListIsRefused) {
   struct Case {
     std::string text;

@@ -14,7 +14,9 @@
 #include "engine/storage/JsonReader.h"
 #include "game/build/ShapeFactory.h"
 #include "game/content/ConfigLoader.h"
+#include "game/ship/modules/Module_BarrageLauncher.h"
 #include "game/ship/modules/Module_Healing.h"
+#include "game/ship/modules/Module_LaserShooter.h"
 #include "game/ship/modules/Module_Shield.h"
 #include "game/ship/modules/Module_StatModifier.h"
 #include "game/ship/modules/Module_Warden.h"
@@ -33,7 +35,9 @@ using Kelvora::Content::LoadShapeContent;
 using Kelvora::Content::SpriteNames;
 using Kelvora::Drovane::MakeShapeBuilder;
 using Kelvora::Drovane::ShapeLook;
+using Kelvora::Drovane::Gameplay::BarrageModuleValues;
 using Kelvora::Drovane::Gameplay::HealingModuleValues;
+using Kelvora::Drovane::Gameplay::LaserModuleValues;
 using Kelvora::Drovane::Gameplay::ShieldModuleValues;
 using Kelvora::Drovane::Gameplay::StatModifierModuleValues;
 using Kelvora::Drovane::Gameplay::StatType;
@@ -84,7 +88,20 @@ json EveryKind() {
         Shape(13, {{0, 1}, {1, 1}, {1, 0}, {2, 0}},
               {{"kind", "Warden"},
                {"cooldown", cooldown},
-               {"productionMultiplier", Curve(1.1f, 1.05f, "Exponential")}})}}};
+               {"productionMultiplier", Curve(1.1f, 1.05f, "Exponential")}}),
+        Shape(14, {{0, 0}, {0, 1}},
+              {{"kind", "Barrage"},
+               {"cooldown", cooldown},
+               {"BarrageCount", 3},
+               {"damage", Curve(14, 3)},
+               {"range", 4.5f},
+               {"missile", "flak"}}),
+        Shape(15, {{0, 0}, {1, 0}, {2, 0}},
+              {{"kind", "Laser"},
+               {"cooldown", Curve(6, 0)},
+               {"activeDuration", Curve(2, 0.25f)},
+               {"damagePerTick", Curve(0.5f, 0.1f)},
+               {"range", 3.5f}})}}};
 }
 
 // The values of `shape`'s module, when they are of kind `Values`.
@@ -122,7 +139,8 @@ TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
       EXPECT_LT(shape.SellPrice.GetValueByLevel(level, true), shape.MergePrice.GetValueByLevel(level, true));
     }
   }
-  EXPECT_EQ(kinds, (std::set<std::string>{"Healing", "Shield", "StatModifier", "Warden"}));
+  EXPECT_EQ(kinds,
+            (std::set<std::string>{"Barrage", "Healing", "Laser", "Shield", "StatModifier", "Warden"}));
   EXPECT_EQ(stats.size(), 3u);
   EXPECT_EQ(sizes, (std::set<std::size_t>{1, 2, 3, 4}));
 }
@@ -136,7 +154,7 @@ TEST(ShapeContent, ReadsEveryKindAndField) {
   EXPECT_EQ(content.settings.DeckSize, 3);
   EXPECT_EQ(content.settings.DefaultUnlockedCount, 4);
   EXPECT_EQ(content.settings.CardsRequiredForUpgrade, (std::vector<int>{2, 5, 10, 20}));
-  ASSERT_EQ(content.shapes.size(), 4u);
+  ASSERT_EQ(content.shapes.size(), 6u);
   const Drovane::ShapeDefinition& heal = content.shapes[0];
   EXPECT_EQ(heal.ShapeID, 10);
   EXPECT_EQ(heal.DisplayName, "Shape 10");
@@ -171,6 +189,20 @@ TEST(ShapeContent, ReadsEveryKindAndField) {
   EXPECT_EQ(ModuleOf<ShieldModuleValues>(heal), nullptr);
   EXPECT_EQ(heal.module.values->Kind(), "Healing");
   EXPECT_EQ(content.shapes[3].module.values->Kind(), "Warden");
+
+  const auto* barrage = ModuleOf<BarrageModuleValues>(content.shapes[4]);
+  ASSERT_NE(barrage, nullptr);
+  EXPECT_EQ(barrage->BarrageCount, 3);
+  EXPECT_EQ(barrage->damage, DerivativeValue(14, 3, CalcType::Linear));
+  EXPECT_FLOAT_EQ(barrage->range, 4.5f);
+  EXPECT_EQ(barrage->missile, "flak");
+  const auto* laser = ModuleOf<LaserModuleValues>(content.shapes[5]);
+  ASSERT_NE(laser, nullptr);
+  // The window is the framework's, read beside the cooldown for the timed kind only.
+  EXPECT_EQ(content.shapes[5].module.activeDuration, DerivativeValue(2, 0.25f, CalcType::Linear));
+  EXPECT_FALSE(content.shapes[4].module.activeDuration.has_value());
+  EXPECT_EQ(laser->damagePerTick, DerivativeValue(0.5f, 0.1f, CalcType::Linear));
+  EXPECT_FLOAT_EQ(laser->range, 3.5f);
 }
 
 TEST(ShapeContent, TheCatalogueKeepsTheFileOrderAndSizes) {
@@ -178,7 +210,7 @@ TEST(ShapeContent, TheCatalogueKeepsTheFileOrderAndSizes) {
   const auto file = dir.path() / "shapes.json";
   kelvora_test::WriteBytes(file, EveryKind().dump());
   const auto catalogue = LoadShapeCatalogue(file, AtlasSprites(), kMaxLevel, MakeShapeBuilder(ShapeLook{}));
-  EXPECT_EQ(catalogue->ShapesCount(), 4);
+  EXPECT_EQ(catalogue->ShapesCount(), 6);
   EXPECT_EQ(catalogue->GetStartingModuleIds(), (std::vector<int>{10, 11, 12}));
   EXPECT_EQ(catalogue->DefaultUnlockedCount(), 4);
   EXPECT_EQ(catalogue->MaxMetaLevel(), 4);
@@ -198,9 +230,9 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
       {"/DeckSize", std::nullopt, "/DeckSize", "missing field"},
       {"/DeckSize", -2, "/DeckSize", "must be -1 (no separate deck) or at least 1"},
       {"/DeckSize", 0, "/DeckSize", "must be -1"},
-      {"/DeckSize", 8, "/DeckSize", "a deck of 8 needs as many shapes, found 4"},
+      {"/DeckSize", 8, "/DeckSize", "a deck of 8 needs as many shapes, found 6"},
       {"/DefaultUnlockedCount", 2, "/DeckSize", "the starting deck must be unlocked"},
-      {"/DefaultUnlockedCount", 8, "/DefaultUnlockedCount", "cannot unlock 8 of 4 shapes"},
+      {"/DefaultUnlockedCount", 8, "/DefaultUnlockedCount", "cannot unlock 8 of 6 shapes"},
       {"/DefaultUnlockedCount", 0, "/DefaultUnlockedCount", "must be at least 1"},
       {"/CardsRequiredForUpgrade", json::array(), "/CardsRequiredForUpgrade",
        "expected at least one meta level"},
@@ -252,6 +284,23 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
       {"/shapes/3/module/kind", "Unit", "/shapes/3/module/kind", "unknown module kind \"Unit\" (expected "},
       {"/shapes/3/module/kind", "healing", "/shapes/3/module/kind", "unknown module kind \"healing\""},
       {"/shapes/3/module/kind", 4, "/shapes/3/module/kind", "expected"},
+      // The weapon kinds.
+      {"/shapes/4/module/missile", std::nullopt, "/shapes/4/module/missile", "missing field"},
+      {"/shapes/4/module/missile", "", "/shapes/4/module/missile", "must not be empty"},
+      {"/shapes/4/module/BarrageCount", 0, "/shapes/4/module/BarrageCount", "must lie between 1 and 16"},
+      {"/shapes/4/module/BarrageCount", 17, "/shapes/4/module/BarrageCount", "must lie between 1 and 16"},
+      {"/shapes/4/module/range", 0, "/shapes/4/module/range", "must lie above 0"},
+      {"/shapes/4/module/damage", std::nullopt, "/shapes/4/module/damage", "missing field"},
+      {"/shapes/4/module/cooldown", Curve(5, -0.9f), "/shapes/4/module/cooldown",
+       "must last at least 1 second at level 5"},
+      {"/shapes/5/module/range", -1, "/shapes/5/module/range", "must lie above 0"},
+      {"/shapes/5/module/range", 21, "/shapes/5/module/range", "must lie above 0 and at most 20"},
+      {"/shapes/5/module/activeDuration", std::nullopt, "/shapes/5/module/activeDuration", "missing field"},
+      {"/shapes/5/module/activeDuration", Curve(2, -0.3f), "/shapes/5/module/activeDuration",
+       "must last at least 1 second at level 5"},
+      {"/shapes/5/module/damagePerTick", std::nullopt, "/shapes/5/module/damagePerTick", "missing field"},
+      {"/shapes/5/module/missile", "flak", "/shapes/5/module/missile", "unknown field"},
+      {"/shapes/4/module/activeDuration", Curve(2, 0), "/shapes/4/module/activeDuration", "unknown field"},
       // Upper bounds, and checks that once overflowed.
       {"/shapes", json(257, EveryKind()["shapes"][0]), "/shapes", "expected at most 256 shapes, found 257"},
       {"/shapes/1/weight", 101, "/shapes/1/weight", "must be at most 100"},

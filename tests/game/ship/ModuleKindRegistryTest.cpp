@@ -16,6 +16,7 @@
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/JsonReader.h"
 #include "game/build/ShapeFactory.h"
+#include "game/content/ContentReferences.h"
 #include "game/content/ShapeContent.h"
 #include "game/core/DerivativeValueReader.h"
 #include "game/save/GameDataManager.h"
@@ -36,6 +37,7 @@ using Kelvora::Drovane::Gameplay::BaseModule;
 using Kelvora::Drovane::Gameplay::ModuleKind;
 using Kelvora::Drovane::Gameplay::ModuleKindRegistration;
 using Kelvora::Drovane::Gameplay::ModuleKindRegistry;
+using Kelvora::Drovane::Gameplay::ModuleReferenceKind;
 using Kelvora::Pelliq::GameDataManager;
 using nlohmann::json;
 
@@ -66,6 +68,29 @@ BaseModule& AddBeacon(engine::GameObject& root, const BeaconModuleValues& values
 }
 
 const ModuleKindRegistration<BeaconModuleValues> kBeacon{{"pulse", "channel"}, &ReadBeacon, &AddBeacon};
+
+// A test kind whose fields name a drone and a missile of the rest of the content.
+struct HangarModuleValues {
+  static constexpr std::string_view Kind = "TestHangar";
+  int droneId = 0;
+  std::string missile;
+};
+
+class Module_TestHangar : public BaseModule {};
+
+HangarModuleValues ReadHangar(const engine::JsonNode& module, int /*maxLevel*/) {
+  return {module.GetInt("droneId"), module.GetString("missile")};
+}
+
+BaseModule& AddHangar(engine::GameObject& root, const HangarModuleValues& /*values*/) {
+  return root.AddComponent<Module_TestHangar>();
+}
+
+const ModuleKindRegistration<HangarModuleValues> kHangar{
+    {"droneId", "missile"},
+    &ReadHangar,
+    &AddHangar,
+    {{"droneId", ModuleReferenceKind::Drone}, {"missile", ModuleReferenceKind::Missile}}};
 
 constexpr int kMaxLevel = 5;
 
@@ -162,20 +187,49 @@ TEST_F(ModuleKindRegistryTest, FaultsInTheKindsFieldsNameTheFileAndTheField) {
   }
 }
 
+// The ids a kind's fields name are noted for the check after loading, each where it is written.
+TEST_F(ModuleKindRegistryTest, TheIdsAKindsFieldsNameAreCheckedWithTheOtherReferences) {
+  json doc = Catalogue();
+  doc["shapes"].push_back(
+      Shape(3, {{"kind", "TestHangar"}, {"cooldown", Curve(3, 0)}, {"droneId", 3}, {"missile", "flak"}}));
+  doc["shapes"].push_back(
+      Shape(4, {{"kind", "TestHangar"}, {"cooldown", Curve(3, 0)}, {"droneId", 9}, {"missile", "pellet"}}));
+  const auto file = dir.path() / "shapes.json";
+  kelvora_test::WriteBytes(file, doc.dump());
+  Kelvora::Content::ContentReferences references;
+  references.Define(Kelvora::Content::ContentKind::Drone, 3);
+  references.Define(Kelvora::Content::ContentKind::Weapon, "missile:flak");
+  references.Define(Kelvora::Content::ContentKind::Weapon, "projectile:pellet");
+  Kelvora::Content::LoadShapeContent(file, AtlasSprites(), kMaxLevel, &references);
+
+  const std::vector<engine::ContentError> faults = references.Faults();
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0].file(), file.string());
+  EXPECT_EQ(faults[0].path(), "/shapes/3/module/droneId");
+  EXPECT_EQ(faults[0].problem(), "no drone has the id 9");
+  EXPECT_EQ(faults[1].path(), "/shapes/3/module/missile");
+  EXPECT_EQ(faults[1].problem(), "no missile is called \"pellet\"");
+}
+
 TEST_F(ModuleKindRegistryTest, KnowsEveryKindByNameAndRefusesANameTaken) {
   ModuleKindRegistry& registry = ModuleKindRegistry::Instance();
   const std::vector<std::string> names = registry.Names();
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   // The game's kinds survive the link although nothing refers to their registrations.
-  for (const char* name : {"Healing", "Shield", "StatModifier", "Warden", "TestBeacon"}) {
+  for (const char* name : {"Barrage", "Healing", "Laser", "Shield", "StatModifier", "Warden", "TestBeacon"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     ASSERT_NE(registry.Find(name), nullptr) << name;
     EXPECT_EQ(registry.Find(name)->Name, name);
   }
+  // The window is read by the catalogue for the timed kind, not among the kind's own fields.
+  EXPECT_TRUE(registry.Find("Laser")->Timed);
+  EXPECT_EQ(registry.Find("Laser")->Fields, (std::vector<std::string>{"damagePerTick", "range"}));
+  EXPECT_FALSE(registry.Find("Barrage")->Timed);
   EXPECT_EQ(registry.Find("Cannon"), nullptr);
   EXPECT_EQ(registry.Find("healing"), nullptr);
 
-  EXPECT_THROW(registry.Register(ModuleKind{"Healing", {"other"}, nullptr, nullptr}), std::logic_error);
+  EXPECT_THROW(registry.Register(ModuleKind{"Healing", {"other"}, nullptr, nullptr, {}, false}),
+               std::logic_error);
   EXPECT_EQ(registry.Find("Healing")->Fields, (std::vector<std::string>{"healingAmount"}));
   EXPECT_EQ(registry.Names(), names);
 }
