@@ -311,6 +311,7 @@ TEST_F(BuildPhaseScreenTest, ReadyShowsItsTagBesideTheGridsAndTheBattleFollowsSh
   // The opponent is ready soon after, well before the countdown would run out.
   StepUntil([&] { return match->IsEnemyBattleReady(); }, 120);
   ASSERT_TRUE(Shown("Enemy Ready"));
+  EXPECT_FALSE(Shown("Waiting"));
   EXPECT_FALSE(overlaps(Find("Enemy Ready").GetComponent<engine::ui::RectTransform>()->canvasRect(),
                         GridRect(*match->enemyShip)));
   EXPECT_GT(match->Timer(), countdown - 5.0f);
