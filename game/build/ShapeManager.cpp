@@ -190,14 +190,16 @@ void ShapeManager::OnFingerDown(const engine::Finger& finger) {
   const auto* registry = Registry();
   if (physics == nullptr || registry == nullptr || !WorldPoint(finger.screenPosition, point)) return;
 
+  // A tray takes the finger for the shape on it, before the squares: a wide shape's squares reach
+  // past its drawn size, over the next tray.
+  if (Shape* shape = ShapeInSlotAt(point)) {
+    Pick(*shape, point);
+    return;
+  }
   if (const auto hit = physics->Raycast(point, {0.0f, 0.0f}, kFingerReach, registry->ShapeLayer())) {
     const auto* square = hit->collider->gameObject().GetComponent<ShapeCollider>();
     Shape* shape = square != nullptr ? square->OwnerShape() : nullptr;
     if (shape != nullptr && shape->Faction() == Kelvora::FactionType::Player) Pick(*shape, hit->point);
-    return;
-  }
-  if (Shape* shape = ShapeInSlotAt(point)) {
-    Pick(*shape, point);
     return;
   }
   if (const auto hit = physics->Raycast(point, {0.0f, 0.0f}, kFingerReach, registry->GridUnlockLayer())) {

@@ -33,7 +33,7 @@ class ShapeManager : public engine::Component {
   float OffsetX = 2.0f;
   engine::Vec2 dragOffset{0.0f, 1.0f};
   // A finger down anywhere on a slot's area (world units, centred on the slot) picks the shape
-  // dealt there, so a small shape is as easy to take as a large one; zero takes its squares only.
+  // dealt there, so a small shape is as easy to take as a large one; zero: its squares only.
   engine::Vec2 slotSize{0.0f, 0.0f};
   engine::Ref<Kelvora::Drovane::Gameplay::SpaceShip> playerShip;
   engine::Ref<engine::ui::Text> rerollCostText;
