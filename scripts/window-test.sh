@@ -306,6 +306,7 @@ case "$mode" in
       check_colour "the READY button" 720 1760 40 30 "#2EC4B6" 0.06
       check_colour "the Reroll button" 46 1744 16 16 "#FFB347" 0.06
       check_light_text "a lock panel's price" 220 1105 80 55 0.03
+      check_light_text "the coin balance in the player's band" 530 1426 80 50 0.05
     else
       # The build controls are gone, and the first wave's drones, in the enemy's crimson, have
       # crossed the strip under the countdown to the player's front rows.

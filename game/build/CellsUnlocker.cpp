@@ -63,7 +63,10 @@ void CellsUnlocker::TryUnlockCell() {
   // Paid once: a tap while the unlock feedback still plays does not pay again.
   if (currencies == nullptr || purchased_) return;
   const auto coins = currencies->GetCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN);
-  if (static_cast<double>(Cost) > static_cast<double>(coins)) return;
+  if (static_cast<double>(Cost) > static_cast<double>(coins)) {
+    OnUnlockRefused.Invoke();
+    return;
+  }
   // The fraction of a price is dropped: 49.9 takes 49 coins.
   currencies->UpdateCurrencyCount(
       Kelvora::CurrencyType::CURRENCY_COIN,

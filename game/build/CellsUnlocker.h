@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,8 @@ class CellsUnlocker : public engine::Component {
 
   // The player's tap: buys the cells if the coins reach the price.
   void TryUnlockCell();
+  // A tap the coins did not cover (nothing changed).
+  engine::Signal<> OnUnlockRefused;
 
   void Start() override;
   void OnEnable() override;

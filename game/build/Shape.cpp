@@ -79,11 +79,11 @@ void Shape::SetMetaLevel(int level) {
   if (BaseModule* module = Module()) module->SetMetaLevel(level);
 }
 
-bool Shape::CanPlaceShape(std::vector<Cell*>& overlappingCells) const {
-  overlappingCells.clear();
+std::vector<Shape::SquareTest> Shape::TestSquares() const {
   const auto* registry = Registry();
   const engine::LayerMask mask = registry != nullptr ? registry->GridCellLayer() : engine::LayerMask{};
   const int maxLevel = MaxMergeLevel();
+  std::vector<SquareTest> squares;
   for (const ShapeCollider* square : engine::Live(shapeCells_)) {
     engine::Collider2D* hit = Probe(*square, mask);
     Cell* cell = hit != nullptr ? hit->gameObject().GetComponent<Cell>() : nullptr;
@@ -93,13 +93,30 @@ bool Shape::CanPlaceShape(std::vector<Cell*>& overlappingCells) const {
       fits = other->ShapeID() == shapeID_ && other->Level() == level_ && level_ != maxLevel &&
              other->Level() != maxLevel;
     }
-    if (!fits) {
+    squares.push_back({cell, fits});
+  }
+  return squares;
+}
+
+bool Shape::CanPlaceShape(std::vector<Cell*>& overlappingCells) const {
+  overlappingCells.clear();
+  for (const SquareTest& square : TestSquares()) {
+    if (!square.fits) {
       overlappingCells.clear();
       return false;
     }
-    overlappingCells.push_back(cell);
+    overlappingCells.push_back(square.cell);
   }
   return true;
+}
+
+Shape* Shape::MergeTarget(const std::vector<Cell*>& cells) const {
+  for (Cell* cell : cells) {
+    Shape* target = cell->OccupiedShape();
+    if (target != nullptr && target != this && target->ShapeID() == shapeID_ && target->Level() == level_)
+      return target;
+  }
+  return nullptr;
 }
 
 Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
@@ -107,10 +124,7 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
   if (!CanPlaceShape(cells)) return nullptr;
 
   // Dropped over an equal shape: that one absorbs this one, and free cells stay free.
-  for (Cell* cell : cells) {
-    Shape* target = cell->OccupiedShape();
-    if (target == nullptr || target == this || target->ShapeID() != shapeID_ || target->Level() != level_)
-      continue;
+  if (Shape* target = MergeTarget(cells)) {
     if (auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance()) {
       currencies->UpdateCurrencyCount(
           Kelvora::CurrencyType::CURRENCY_COIN,

@@ -84,10 +84,22 @@ class Shape : public engine::Component {
   // The module's permanent upgrade level (the opponent's shapes set it before they are placed).
   void SetMetaLevel(int level);
 
-  // The placement test: every square over a cell of this side that is open and free, or covered
-  // by this shape, or by an equal shape that can still merge. Fills `overlappingCells` with one
-  // cell per square on success and leaves it empty on failure.
+  // What the placement test finds under one square: the cell under its centre (null off the
+  // grid) and whether the square may go there.
+  struct SquareTest {
+    Cell* cell = nullptr;
+    bool fits = false;
+  };
+  // The placement test square by square, in the order of shapeCells(): a square fits over a cell
+  // of this side that is open and free, or covered by this shape, or by an equal shape that can
+  // still merge.
+  std::vector<SquareTest> TestSquares() const;
+  // The placement test: every square fits (TestSquares). Fills `overlappingCells` with one cell
+  // per square on success and leaves it empty on failure.
   bool CanPlaceShape(std::vector<Cell*>& overlappingCells) const;
+  // The equal shape that placing on `cells` (a passed placement test) would merge this one into;
+  // null when it would be placed.
+  Shape* MergeTarget(const std::vector<Cell*>& cells) const;
   // Places the shape, or merges it into the equal shape under it; returns the shape that absorbed
   // it (this one is then destroyed), otherwise null, also when nothing happened.
   Shape* PlaceShapeOnShip(SpaceShip* ship);

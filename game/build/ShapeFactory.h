@@ -26,9 +26,10 @@ struct ShapeLook {
   int glyphOrder = 21;
   // The level tag: a dark chip with bold light text on the first square's lower right corner,
   // on a world canvas drawn above the glyph. Sizes are the canvas' layout units.
-  engine::Vec2 levelTagSize{52.0f, 30.0f};
+  // Large enough to read in the hand, where the shapes are drawn smaller.
+  engine::Vec2 levelTagSize{64.0f, 40.0f};
   float levelTagUnitsPerCell = 100.0f;
-  float levelFontSize = 24.0f;
+  float levelFontSize = 32.0f;
   engine::Color levelTagColour{0.04f, 0.07f, 0.14f, 0.82f};
   engine::Color levelTextColour{0.96f, 0.98f, 1.0f, 1.0f};
   int levelOrder = 22;

@@ -1,6 +1,7 @@
 #include "game/build/ShapeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -138,6 +139,8 @@ void ShapeManager::RerollShapes() {
     currencies->UpdateCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN, -std::int64_t{price});
     SpawnNewShapes();
     ++rerollCount_;
+  } else {
+    OnRerollRefused.Invoke();
   }
   UpdateRerollLabel();
 }
@@ -187,6 +190,12 @@ void ShapeManager::OnFingerDown(const engine::Finger& finger) {
   const auto* registry = Registry();
   if (physics == nullptr || registry == nullptr || !WorldPoint(finger.screenPosition, point)) return;
 
+  // A tray takes the finger for the shape on it, before the squares: a wide shape's squares reach
+  // past its drawn size, over the next tray.
+  if (Shape* shape = ShapeInSlotAt(point)) {
+    Pick(*shape, point);
+    return;
+  }
   if (const auto hit = physics->Raycast(point, {0.0f, 0.0f}, kFingerReach, registry->ShapeLayer())) {
     const auto* square = hit->collider->gameObject().GetComponent<ShapeCollider>();
     Shape* shape = square != nullptr ? square->OwnerShape() : nullptr;
@@ -194,8 +203,24 @@ void ShapeManager::OnFingerDown(const engine::Finger& finger) {
     return;
   }
   if (const auto hit = physics->Raycast(point, {0.0f, 0.0f}, kFingerReach, registry->GridUnlockLayer())) {
-    if (auto* unlocker = hit->collider->gameObject().GetComponent<CellsUnlocker>()) unlocker->TryUnlockCell();
+    // A panel may take the finger through a wider area of its own.
+    if (auto* unlocker = hit->collider->gameObject().GetComponentInParent<CellsUnlocker>())
+      unlocker->TryUnlockCell();
   }
+}
+
+Shape* ShapeManager::ShapeInSlotAt(engine::Vec2 point) const {
+  if (slotSize.x <= 0.0f || slotSize.y <= 0.0f) return nullptr;
+  for (Shape* shape : engine::Live(shapes_)) {
+    const engine::GameObject* slot =
+        shape->transform().parent() != nullptr ? &shape->transform().parent()->gameObject() : nullptr;
+    if (slot == nullptr) continue;
+    const engine::Vec3 centre = slot->transform().position();
+    if (std::abs(point.x - centre.x) <= slotSize.x * 0.5f &&
+        std::abs(point.y - centre.y) <= slotSize.y * 0.5f)
+      return shape;
+  }
+  return nullptr;
 }
 
 void ShapeManager::Pick(Shape& shape, engine::Vec2 point) {
@@ -222,16 +247,46 @@ void ShapeManager::OnFingerUp(const engine::Finger&) {
   HideModuleInfo();
 }
 
+ShapeManager::DropPreview ShapeManager::PreviewDrop() const {
+  DropPreview preview;
+  const Shape* shape = holdingShape_.get();
+  if (shape == nullptr) return preview;
+  using Outcome = DropPreview::Outcome;
+  preview.squares = shape->TestSquares();
+  std::vector<Shape::Cell*> cells;
+  // The placement test passes when every square fits (Shape::CanPlaceShape).
+  for (const Shape::SquareTest& square : preview.squares) {
+    if (square.fits) cells.push_back(square.cell);
+  }
+  // The grid comes before the recycle area: a shape over both is moved, not sold.
+  if (cells.size() == preview.squares.size()) {
+    preview.mergeTarget = shape->MergeTarget(cells);
+    preview.outcome = preview.mergeTarget != nullptr ? Outcome::Merge : Outcome::Place;
+  } else if (shape->CanRecycle()) {
+    preview.outcome = Outcome::Sell;
+  } else {
+    // A hand shape cannot be sold: off the grid it goes back to its slot.
+    preview.outcome = Outcome::Return;
+  }
+  return preview;
+}
+
 void ShapeManager::Drop() {
   Shape& shape = *holdingShape_;
   auto* ship = playerShip.get();
-  std::vector<Shape::Cell*> cells;
-  if (shape.IsPlaced()) {
-    // The grid comes before the recycle area: a shape over both is moved, not sold.
-    if (shape.CanPlaceShape(cells)) {
-      shape.RemoveShape();
+  using Outcome = DropPreview::Outcome;
+  switch (PreviewDrop().outcome) {
+    case Outcome::Place:
+    case Outcome::Merge:
+      if (shape.IsPlaced()) {
+        shape.RemoveShape();
+      } else {
+        std::erase(shapes_, &shape);
+        placedShapeIDs_.push_back(shape.ShapeID());
+      }
       shape.PlaceShapeOnShip(ship);
-    } else if (shape.CanRecycle()) {
+      return;
+    case Outcome::Sell:
       if (auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance()) {
         currencies->UpdateCurrencyCount(Kelvora::CurrencyType::CURRENCY_COIN, shape.GetSellPrice());
       }
@@ -241,18 +296,11 @@ void ShapeManager::Drop() {
       }
       shape.RemoveShape();
       engine::Destroy(shape.gameObject());
-    } else {
+      return;
+    case Outcome::Nothing:
+    case Outcome::Return:
       ReturnHeldShape();
-    }
-    return;
-  }
-  // From the hand: placed (or merged away) if it fits, else back to its slot; never sold.
-  if (shape.CanPlaceShape(cells)) {
-    std::erase(shapes_, &shape);
-    placedShapeIDs_.push_back(shape.ShapeID());
-    shape.PlaceShapeOnShip(ship);
-  } else {
-    ReturnHeldShape();
+      return;
   }
 }
 

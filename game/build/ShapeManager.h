@@ -32,6 +32,9 @@ class ShapeManager : public engine::Component {
   const engine::Prefab<engine::GameObject>* handSlotTemplate = nullptr;
   float OffsetX = 2.0f;
   engine::Vec2 dragOffset{0.0f, 1.0f};
+  // A finger down anywhere on a slot's area (world units, centred on the slot) picks the shape
+  // dealt there, so a small shape is as easy to take as a large one; zero: its squares only.
+  engine::Vec2 slotSize{0.0f, 0.0f};
   engine::Ref<Kelvora::Drovane::Gameplay::SpaceShip> playerShip;
   engine::Ref<engine::ui::Text> rerollCostText;
   engine::Ref<engine::ui::Text> recycleCostText;
@@ -51,6 +54,21 @@ class ShapeManager : public engine::Component {
   void ClearExisingShapes();
   // The reroll control: a new hand for coins, dearer each time.
   void RerollShapes();
+  // What the next reroll costs.
+  int RerollPrice() const;
+  // A reroll the coins did not cover (nothing changed but the label).
+  engine::Signal<> OnRerollRefused;
+
+  // What dropping the held shape now would do, by the rule the drop itself follows.
+  struct DropPreview {
+    enum class Outcome { Nothing, Place, Merge, Sell, Return };
+    Outcome outcome = Outcome::Nothing;
+    // The cells under the held shape's squares, each with whether the square may go there.
+    std::vector<Shape::SquareTest> squares;
+    // For a merge: the shape that would absorb the held one.
+    Shape* mergeTarget = nullptr;
+  };
+  DropPreview PreviewDrop() const;
 
   // The hand in slot order; a shape placed from it leaves it, one destroyed reads as empty.
   const std::vector<engine::Ref<Shape>>& shapes() const { return shapes_; }
@@ -70,7 +88,8 @@ class ShapeManager : public engine::Component {
  private:
   void BuildDrawPile();
   void UpdateRerollLabel();
-  int RerollPrice() const;
+  // The shape dealt into the slot whose area holds `point` (world); null when none does.
+  Shape* ShapeInSlotAt(engine::Vec2 point) const;
   void OnFingerDown(const engine::Finger& finger);
   void OnFingerUp(const engine::Finger& finger);
   void HandlePhaseChanged(const std::any& arg);

@@ -282,6 +282,8 @@ void GameplayManager::SetPlayerReady() {
 
 void GameplayManager::SetEnemyReady() {
   isEnemyBattleReady_ = true;
+  // Nobody is waited for any more.
+  engine::SetActive(waitForEnemy, false);
   engine::SetActive(EnemyReady, true);
 }
 

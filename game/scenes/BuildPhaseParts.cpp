@@ -1,19 +1,27 @@
 #include "game/scenes/BuildPhaseParts.h"
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "engine/feedback/FeedbackSteps.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/build/CellsUnlocker.h"
+#include "game/build/PlacementPreview.h"
 #include "game/build/ShapeManager.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/meta/CurrencyViewer.h"
+#include "game/scenes/AffordableLook.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ui/UiKit.h"
 
@@ -59,6 +67,102 @@ Vec2 Centre(CanvasRect rect) {
   return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
 }
 
+engine::ui::Button& AddPaddedButton(GameObject& parent, std::string name, CanvasRect rect, Vec2 face,
+                                    std::string label, const BlockButtonStyle& style) {
+  engine::ui::RectTransform& target = AddElement(parent, std::move(name), rect);
+  // Clear, but it takes the finger.
+  target.gameObject().AddComponent<engine::ui::Image>().SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+  auto& button = target.gameObject().AddComponent<engine::ui::Button>();
+  const CanvasRect faceRect{(rect.width - face.x) / 2.0f, (rect.height - face.y) / 2.0f, face.x, face.y};
+  engine::ui::RectTransform& element = AddElement(target.gameObject(), "Face", faceRect);
+  // The face is only drawn: the target takes the finger and tints the face while pressed.
+  engine::ui::Image& faceImage = AddPanel(element, style.face);
+  AddPanel(AddElement(element.gameObject(), "Shade",
+                      {0.0f, face.y - style.shadeHeight, face.x, style.shadeHeight}),
+           style.shade);
+  AddLabel(AddElement(element.gameObject(), "Label", {0.0f, 0.0f, face.x, face.y - style.shadeHeight}),
+           std::move(label), style.labelSize, style.label, true);
+  button.SetTargetGraphic(&faceImage);
+  return button;
+}
+
+void BuildCoinBalance(GameObject& canvas, CanvasRect rect, float iconInset, float amountSize) {
+  engine::ui::RectTransform& chip = AddElement(canvas, "Coins", rect);
+  AddPanel(chip, kBarTrack);
+  const float iconSide = rect.height - 2.0f * iconInset;
+  // The coin keeps its own gold.
+  auto& icon =
+      AddPanel(AddElement(chip.gameObject(), "Icon", {iconInset * 1.5f, iconInset, iconSide, iconSide}),
+               Color{1.0f, 1.0f, 1.0f, 1.0f});
+  if (const auto* currencies = Pelliq::CurrencyManager::Instance())
+    icon.sprite = currencies->GetIconForCurrency(CurrencyType::CURRENCY_COIN);
+  const float amountLeft = iconInset * 2.5f + iconSide;
+  engine::ui::RectTransform& amount =
+      AddElement(chip.gameObject(), "Amount",
+                 {amountLeft, 0.0f, rect.width - amountLeft - iconInset * 1.5f, rect.height});
+  auto& viewer = amount.gameObject().AddComponent<Pelliq::CurrencyViewer>();
+  viewer.currencyType = CurrencyType::CURRENCY_COIN;
+  viewer.currencyText =
+      &AddLabel(amount, "0", amountSize, kTitle, true, engine::ui::HorizontalAlignment::Right);
+}
+
+namespace {
+
+// The refusal cue over `seconds`: a wince of `wince` of `target`'s size and a flash of `flashed`.
+engine::FeedbackPlayer& AddRefusal(GameObject& target, engine::Component& flashed, Color flash, float seconds,
+                                   float wince) {
+  // One after the other: the wince first, then the flash.
+  auto& cue = target.CreateChild("Refused").AddComponent<engine::FeedbackPlayer>();
+  cue.AddStep<engine::ScalePunchStep>(engine::Ref<GameObject>(target), Vec3{wince, wince, 0.0f},
+                                      seconds / 2.0f);
+  cue.AddStep<engine::ColorFlashStep>(engine::Ref<engine::Component>(flashed), flash, seconds / 2.0f);
+  return cue;
+}
+
+}  // namespace
+
+void AddPriceLook(engine::ui::Button& reroll, ShapeManager& hand, Color flash, float seconds, float wince) {
+  GameObject& object = reroll.gameObject();
+  auto& look = object.AddComponent<AffordableLook>();
+  engine::Ref<ShapeManager> shapes(hand);
+  look.price = [shapes] { return shapes ? std::int64_t{shapes->RerollPrice()} : std::int64_t{0}; };
+  auto* face = object.GetComponent<engine::ui::Image>();
+  look.graphics.emplace_back(face);
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    GameObject& child = object.GetChild(i);
+    if (auto* image = child.GetComponent<engine::ui::Image>()) look.graphics.emplace_back(image);
+    if (auto* text = child.GetComponent<engine::ui::Text>()) look.graphics.emplace_back(text);
+  }
+  look.refused = &AddRefusal(object, *face, flash, seconds, wince);
+  look.refusals = [shapes](std::function<void()> cue) {
+    return shapes ? shapes->OnRerollRefused.Connect(std::move(cue)) : engine::Connection{};
+  };
+  engine::Ref<AffordableLook> lookRef(look);
+  reroll.onClick().Add([shapes, lookRef] {
+    if (ShapeManager* held = shapes.get()) held->RerollShapes();
+    // A paid reroll raises the next price after the coins have changed.
+    if (AffordableLook* shown = lookRef.get()) shown->Refresh();
+  });
+}
+
+void AddPriceLook(CellsUnlocker& unlocker, engine::SpriteRenderer& plate, engine::ui::Text& price,
+                  Color flash, float seconds, float wince) {
+  auto& look = unlocker.gameObject().AddComponent<AffordableLook>();
+  engine::Ref<CellsUnlocker> panel(unlocker);
+  // A price with a fraction is refused by the coins below it.
+  look.price = [panel] {
+    return panel ? static_cast<std::int64_t>(std::ceil(panel->Cost)) : std::int64_t{0};
+  };
+  look.graphics = {engine::Ref<engine::Component>(plate), engine::Ref<engine::Component>(price)};
+  GameObject& tag = price.gameObject().transform().parent() != nullptr
+                        ? price.gameObject().transform().parent()->gameObject()
+                        : price.gameObject();
+  look.refused = &AddRefusal(tag, plate, flash, seconds, wince);
+  look.refusals = [panel](std::function<void()> cue) {
+    return panel ? panel->OnUnlockRefused.Connect(std::move(cue)) : engine::Connection{};
+  };
+}
+
 void BuildStars(engine::Scene& scene, Vec2 halfSize) {
   GameObject& stars = scene.CreateObject("Stars");
   std::uint32_t state = 0x9E3779B9u;
@@ -86,7 +190,9 @@ ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship
   hand.Contianer = &slots;
   hand.OffsetX = layout.slotSpacing;
   hand.dragOffset = layout.dragOffset;
+  hand.slotSize = layout.slotSize;
   hand.playerShip = &ship;
+  object.CreateChild("Placement Preview").AddComponent<PlacementPreview>().hand = &hand;
 
   GameObject& trays = object.CreateChild("Trays");
   trays.transform().SetLocalPosition(layout.centre);

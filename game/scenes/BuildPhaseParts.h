@@ -7,6 +7,7 @@
 #include "engine/render/Color.h"
 #include "engine/ui/UiRaycaster.h"
 
+class CellsUnlocker;
 class ShapeManager;
 
 namespace engine {
@@ -25,6 +26,9 @@ namespace Kelvora {
 
 namespace Drovane::Gameplay {
 class SpaceShip;
+}
+namespace Ui {
+struct BlockButtonStyle;
 }
 
 // The pieces that every build-phase screen (the match, the sandbox) is made of: the star field,
@@ -76,7 +80,26 @@ engine::Vec2 Centre(engine::CanvasRect rect);
 
 // A faint star field over `halfSize` (world) around the origin, the same every run.
 void BuildStars(engine::Scene& scene, engine::Vec2 halfSize);
-// The hand ("Hand") dealing into `count` slots for `ship`, each slot on a dark tray.
+// A block button whose face (`face`, centred) is smaller than its tap target `rect`: the whole
+// target takes the finger and shows the press on the face.
+engine::ui::Button& AddPaddedButton(engine::GameObject& parent, std::string name, engine::CanvasRect rect,
+                                    engine::Vec2 face, std::string label, const Ui::BlockButtonStyle& style);
+
+// The coin balance on `canvas`: a dark chip with the coin and the amount, which follows every
+// change of the coins.
+void BuildCoinBalance(engine::GameObject& canvas, engine::CanvasRect chip, float iconInset, float amountSize);
+
+// The reroll control's price look: dimmed while the coins do not cover the next reroll, a flash
+// of `flash` and a wince of `wince` (a share of its size) over `seconds` when a tap was refused.
+// It also binds the control to the hand's reroll.
+void AddPriceLook(engine::ui::Button& reroll, ShapeManager& hand, engine::Color flash, float seconds,
+                  float wince);
+// The same look for a lock panel: its plate and price dim, and a refused tap flashes the plate.
+void AddPriceLook(CellsUnlocker& unlocker, engine::SpriteRenderer& plate, engine::ui::Text& price,
+                  engine::Color flash, float seconds, float wince);
+
+// The hand ("Hand") dealing into `count` slots for `ship`, each slot on a dark tray that takes
+// the finger for its shape, and the placement preview ("Placement Preview") of the held shape.
 ShapeManager& BuildHand(engine::Scene& scene, Drovane::Gameplay::SpaceShip& ship, int count,
                         const HandLayout& layout);
 // The recycle area ("Recycler"): a plate on the recycler layer with its "SELL" caption.

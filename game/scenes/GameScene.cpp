@@ -41,6 +41,7 @@
 #include "game/match/MatchResultPanel.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
+#include "game/opponent/StandInOpponentReady.h"
 #include "game/production/EnemySpawner.h"
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/GameSceneLayout.h"
@@ -187,18 +188,16 @@ SideHud BuildPlayerHud(GameObject& canvas) {
   return hud;
 }
 
-// A "READY" chip centred on a ship, hidden until that side is ready.
-GameObject& BuildReadyChip(GameObject& canvas, const std::string& name, float centreY, Color accent) {
+// A "READY" chip, hidden until that side is ready.
+GameObject& BuildReadyChip(GameObject& canvas, const std::string& name, const GameSceneLayout::Label& place,
+                           Color accent) {
   constexpr GameSceneLayout::ReadyChip layout = kLayout.readyChip;
-  engine::ui::RectTransform& chip =
-      AddElement(canvas, name,
-                 {(engine::kCanvasWidth - layout.size.x) / 2.0f, centreY - layout.size.y / 2.0f,
-                  layout.size.x, layout.size.y});
+  const CanvasRect rect = place.rect;
+  engine::ui::RectTransform& chip = AddElement(canvas, name, rect);
   AddPanel(chip, layout.face);
-  AddPanel(
-      AddElement(chip.gameObject(), "Edge", {0.0f, layout.size.y - layout.edge, layout.size.x, layout.edge}),
-      accent);
-  AddLabel(AddStretched(chip.gameObject(), "Label"), "READY", layout.labelSize, accent, true);
+  AddPanel(AddElement(chip.gameObject(), "Edge", {0.0f, rect.height - layout.edge, rect.width, layout.edge}),
+           accent);
+  AddLabel(AddStretched(chip.gameObject(), "Label"), "READY", place.size, accent, true);
   chip.gameObject().SetActive(false);
   return chip.gameObject();
 }
@@ -259,7 +258,8 @@ void BuildPause(engine::Scene& scene, GameObject& hud) {
       AddBlockButton(card.gameObject(), "Resume Button", layout.resume, "RESUME", buttons.primary);
   engine::ui::Button& leave =
       AddBlockButton(card.gameObject(), "Leave Button", layout.leave, "LEAVE MATCH", buttons.leave);
-  engine::ui::Button& pause = AddBlockButton(hud, "Pause Button", layout.button, "II", buttons.pause);
+  engine::ui::Button& pause =
+      AddPaddedButton(hud, "Pause Button", layout.button, layout.face, "II", buttons.pause);
 
   auto& control = scene.CreateObject("Pause Control").AddComponent<MatchPauseCard>();
   control.card = overlay;
@@ -291,8 +291,9 @@ void BuildCountdown(GameObject& hud, GameObject& feedbacks, GameplayManager& mat
   engine::ui::Text& timer =
       AddLabel(AddElement(hud, "Countdown", kTimer), "", layout.timer.size, kTitle, true);
   match.timerText = &timer;
-  engine::ui::Text& waiting = AddLabel(AddElement(hud, "Waiting", layout.waiting.rect),
-                                       "Waiting for the opponent...", layout.waiting.size, kMuted);
+  constexpr GameSceneLayout::Label kWaiting = kLayout.readyChip.waiting;
+  engine::ui::Text& waiting = AddLabel(AddElement(hud, "Waiting", kWaiting.rect),
+                                       "Waiting for the opponent...", kWaiting.size, kMuted);
   waiting.gameObject().SetActive(false);
   match.waitForEnemy = &waiting.gameObject();
 
@@ -388,8 +389,10 @@ void BuildGameScene(engine::Scene& scene) {
       Drovane::BuildShip(enemyObject, ships.enemy, FactionType::Enemy, Drovane::EnemyShipLook());
   GameObject& playerObject = scene.CreateObject("Player Ship");
   playerObject.transform().SetLocalPosition({0.0f, view.WorldY(shipPlaces.playerY), 0.0f});
+  Drovane::ShipLook playerLook = Drovane::PlayerShipLook();
+  playerLook.minTapSize = GameSceneLayout::kMinTapTarget / view.canvasPerWorld;
   const Drovane::BuiltShip player =
-      Drovane::BuildShip(playerObject, ships.player, FactionType::Player, Drovane::PlayerShipLook());
+      Drovane::BuildShip(playerObject, ships.player, FactionType::Player, playerLook);
 
   HandLayout handLayout;
   handLayout.centre = {0.0f, view.WorldY(kLayout.hand.centreY), 0.0f};
@@ -428,8 +431,11 @@ void BuildGameScene(engine::Scene& scene) {
   for (engine::ui::FillBar* bar : enemyHud.bars) match.hPBars_enemy.emplace_back(bar);
   if (ShipHealthHandler* health = player.ship->HealthHandler()) health->shieldBar = playerHud.shield;
   if (ShipHealthHandler* health = enemy.ship->HealthHandler()) health->shieldBar = enemyHud.shield;
-  match.playerReady = &BuildReadyChip(hud, "Player Ready", shipPlaces.playerY, kTeal);
-  match.EnemyReady = &BuildReadyChip(hud, "Enemy Ready", shipPlaces.enemyY, kLayout.palette.enemyAccent);
+  match.playerReady = &BuildReadyChip(hud, "Player Ready", kLayout.readyChip.player, kTeal);
+  match.EnemyReady =
+      &BuildReadyChip(hud, "Enemy Ready", kLayout.readyChip.enemy, kLayout.palette.enemyAccent);
+  // No opponent plays the build phase yet: it is ready shortly after the player.
+  matchObject.AddComponent<Drovane::Gameplay::StandInOpponentReady>();
 
   GameObject& feedbacks = matchObject.CreateChild("Feedbacks");
   BuildCountdown(hud, feedbacks, match);
@@ -442,10 +448,8 @@ void BuildGameScene(engine::Scene& scene) {
   engine::ui::Button& reroll =
       AddBlockButton(controls, "Reroll Button", kLayout.controls.reroll, "Reroll", kLayout.buttons.reroll);
   hand.rerollCostText = &ButtonLabel(reroll);
-  engine::Ref<ShapeManager> handRef(hand);
-  reroll.onClick().Add([handRef] {
-    if (ShapeManager* shapes = handRef.get()) shapes->RerollShapes();
-  });
+  AddPriceLook(reroll, hand, kLayout.controls.refusedFlash, kLayout.controls.refusedTime,
+               kLayout.controls.refusedWince);
   engine::ui::Button& ready =
       AddBlockButton(controls, "Ready Button", kLayout.controls.ready, "READY", kLayout.buttons.primary);
   engine::Ref<GameplayManager> matchRef(match);
@@ -454,8 +458,10 @@ void BuildGameScene(engine::Scene& scene) {
   });
   controls.SetActive(false);
   match.playerBuildOptions = &controls;
-  constexpr GameSceneLayout::Label sale = kLayout.controls.sale;
-  hand.recycleCostText = &AddLabel(AddElement(hud, "Sale", sale.rect), "", sale.size, kAmber, true);
+  constexpr GameSceneLayout::Coins coins = kLayout.coins;
+  BuildCoinBalance(hud, coins.chip, coins.iconInset, coins.amountSize);
+  hand.recycleCostText = &AddLabel(AddElement(hud, "Sale", coins.sale), "", coins.saleSize, kAmber, true,
+                                   HorizontalAlignment::Left);
   hand.recycleCostText->inlineSpriteColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
   BuildModuleInfo(hud, hand, kLayout.moduleInfo);
 

@@ -76,9 +76,10 @@ struct GameSceneLayout {
     // The player's band lies on the stars; the opponent's has a face and a rule along its foot.
     engine::Color enemyFace = Ui::kPanel.WithAlpha(0.94f);
     float enemyRule = 4.0f;
+    // Its name and level leave the middle to the coin balance.
     Band player{.rect = {0.0f, 1404.0f, kWidth, 92.0f},
-                .name = {{kSideInset, 6.0f, 520.0f, 48.0f}, 40.0f},
-                .level = {{kSideInset, 54.0f, 400.0f, 34.0f}, 28.0f},
+                .name = {{kSideInset, 6.0f, 320.0f, 48.0f}, 40.0f},
+                .level = {{kSideInset, 54.0f, 320.0f, 34.0f}, 28.0f},
                 .markers = {kWidth - kSideInset - 300.0f, 16.0f, 300.0f, 60.0f}};
     float markerSpacing = 14.0f;
   };
@@ -97,30 +98,44 @@ struct GameSceneLayout {
     static constexpr float Width() { return kWidth - 2.0f * kSideInset; }
   };
 
-  // The countdown in the middle strip between two thin rules, the waiting line under it.
+  // The countdown in the middle strip between two thin rules.
   struct Countdown {
     Label timer{{340.0f, 722.0f, 400.0f, 92.0f}, 84.0f};
     float rule = 3.0f;
-    Label waiting{{0.0f, 808.0f, kWidth, 36.0f}, 32.0f};
   };
 
-  // The "READY" chip centred on a ship, with an edge in its side's colour along its foot.
+  // The "READY" chips, with an edge in their side's colour along the foot: the player's where its
+  // hand was (hidden once it is ready), with the waiting line under it; the opponent's beside its
+  // hull. Neither covers a grid.
   struct ReadyChip {
-    engine::Vec2 size{260.0f, 76.0f};
+    Label player{{390.0f, 1546.0f, 300.0f, 86.0f}, 52.0f};
+    Label enemy{{14.0f, 424.0f, 172.0f, 66.0f}, 40.0f};
     engine::Color face = Ui::kInk.WithAlpha(0.88f);
     float edge = 6.0f;
-    float labelSize = 48.0f;
+    Label waiting{{0.0f, 1648.0f, kWidth, 40.0f}, 34.0f};
+  };
+
+  // The coin balance in the middle of the player's band, over the hand and the reroll control,
+  // with the held shape's sale price beside it: what a sale would add.
+  struct Coins {
+    engine::CanvasRect chip{372.0f, 1416.0f, 250.0f, 70.0f};
+    float iconInset = 12.0f;
+    float amountSize = 46.0f;
+    engine::CanvasRect sale{634.0f, 1416.0f, 130.0f, 70.0f};
+    float saleSize = 38.0f;
   };
 
   // The hand's slots and the recycle area, in world units but for their centres' canvas heights.
+  // A tray is the finger's target for the shape on it; the shapes sit on it at the registry's
+  // spawn scale, large enough that their level tags read.
   struct Hand {
-    float centreY = 1595.0f;
-    float slotSpacing = 3.1f;
-    engine::Vec2 slotSize{2.8f, 2.3f};
+    float centreY = 1608.0f;
+    float slotSpacing = 3.75f;
+    engine::Vec2 slotSize{3.6f, 2.72f};
   };
   struct Recycler {
-    float centreY = 1800.0f;
-    engine::Vec2 size{3.2f, 1.6f};
+    float centreY = 1815.0f;
+    engine::Vec2 size{3.2f, 1.875f};
     float captionSize = 44.0f;
   };
 
@@ -132,11 +147,16 @@ struct GameSceneLayout {
     Ui::BlockButtonStyle leave{Ui::kBarTrack, Ui::kInk, Ui::kMuted, 44.0f, 10.0f};
   };
 
-  // Along the bottom edge, with the sale price between the buttons, over the recycle area.
+  // Along the bottom edge, the recycle area between them. Every control the finger takes is at
+  // least kMinTapTarget across either way.
+  static constexpr float kMinTapTarget = 150.0f;
   struct Controls {
-    engine::CanvasRect reroll{kSideInset, 1736.0f, 360.0f, 128.0f};
-    engine::CanvasRect ready{kWidth - kSideInset - 360.0f, 1736.0f, 360.0f, 128.0f};
-    Label sale{{412.0f, 1690.0f, 256.0f, 44.0f}, 38.0f};
+    engine::CanvasRect reroll{kSideInset, 1740.0f, 360.0f, 150.0f};
+    engine::CanvasRect ready{kWidth - kSideInset - 360.0f, 1740.0f, 360.0f, 150.0f};
+    // A refused reroll: a red flash of the face and a short wince.
+    engine::Color refusedFlash = engine::Color::FromHex(0xFF5A5A);
+    float refusedTime = 0.28f;
+    float refusedWince = -0.07f;
   };
 
   // Where the hand was, while a battle runs.
@@ -162,14 +182,16 @@ struct GameSceneLayout {
     engine::CanvasRect menu{(kCardWidth - 480.0f) / 2.0f, 560.0f, 480.0f, 150.0f};
   };
 
-  // The pause control sits in the opponent's band, at the right end.
+  // The pause control sits in the opponent's band, at the right end: a small face in a larger
+  // target, which reaches a little past the band's foot.
   struct PauseCard {
-    engine::CanvasRect button{kWidth - kSideInset - 96.0f, 22.0f, 96.0f, 96.0f};
+    engine::CanvasRect button{kWidth - 10.0f - 150.0f, 0.0f, 150.0f, 150.0f};
+    engine::Vec2 face{96.0f, 96.0f};
     static constexpr float kCardWidth = kWidth - 320.0f;
     engine::CanvasRect card{160.0f, 640.0f, kCardWidth, 600.0f};
-    Label title{{0.0f, 70.0f, kCardWidth, 110.0f}, 96.0f};
-    engine::CanvasRect resume{(kCardWidth - 440.0f) / 2.0f, 240.0f, 440.0f, 140.0f};
-    engine::CanvasRect leave{(kCardWidth - 440.0f) / 2.0f, 410.0f, 440.0f, 120.0f};
+    Label title{{0.0f, 60.0f, kCardWidth, 110.0f}, 96.0f};
+    engine::CanvasRect resume{(kCardWidth - 440.0f) / 2.0f, 220.0f, 440.0f, 150.0f};
+    engine::CanvasRect leave{(kCardWidth - 440.0f) / 2.0f, 400.0f, 440.0f, 150.0f};
   };
 
   // The match's music, kept low so the battle's sounds stay on top of it.
@@ -186,6 +208,7 @@ struct GameSceneLayout {
   Bars bars;
   Countdown countdown;
   ReadyChip readyChip;
+  Coins coins;
   Hand hand;
   Recycler recycler;
   Buttons buttons;

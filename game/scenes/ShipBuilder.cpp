@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/BuildPhaseParts.h"
 #include "game/ship/ShieldVisual.h"
 #include "game/ship/ShipHealthHandler.h"
 #include "game/ui/UiKit.h"
@@ -109,6 +110,30 @@ void AddDroneSpawnPoint(engine::GameObject& root, const Content::ShipLayout& lay
   ship.droneSpawnPoint = &point;
 }
 
+// Grows a group's tap target to `minimum` across either way, outward over the grid's edges the
+// group lies on (half to each side when it spans the grid); an inner group keeps its own box.
+void AddTapArea(engine::GameObject& object, const Content::ShipLayout& layout,
+                const Content::UnlockerGroup& group, engine::Vec2 size, float minimum, int layer) {
+  const auto grow = [minimum](float extent, bool low, bool high, float& shift) {
+    const float missing = std::max(minimum - extent, 0.0f);
+    if (missing <= 0.0f || (!low && !high)) return extent;
+    // The centre moves toward the open side: low is the negative side of the axis.
+    shift = low && high ? 0.0f : (low ? -missing * 0.5f : missing * 0.5f);
+    return extent + missing;
+  };
+  engine::Vec2 shift{};
+  const engine::Vec2 area{
+      grow(size.x, group.column == 0, group.column + group.columns >= layout.columns, shift.x),
+      grow(size.y, group.row + group.rows >= layout.rows, group.row == 0, shift.y)};
+  if (area.x == size.x && area.y == size.y) return;
+  engine::GameObject& tap = object.CreateChild("Tap Area");
+  tap.SetLayer(layer);
+  tap.transform().SetLocalPosition({shift.x, shift.y, 0.0f});
+  auto& box = tap.AddComponent<engine::BoxCollider2D>();
+  box.SetSize(area);
+  box.SetIsTrigger(true);
+}
+
 CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout& layout,
                            const Content::UnlockerGroup& group, const ShipLook& look,
                            Gameplay::SpaceShip& ship) {
@@ -123,6 +148,8 @@ CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout
   const float inset = 2.0f * look.unlockerInset * layout.cellSize;
   box.SetSize({std::max(size.x - inset, 0.01f), std::max(size.y - inset, 0.01f)});
   box.SetIsTrigger(true);
+
+  if (look.minTapSize > 0.0f) AddTapArea(object, layout, group, size, look.minTapSize, look.unlockLayer);
 
   auto& panel =
       object.AddComponent<engine::SpriteRenderer>(look.panelSprite, look.panelColour, look.panelOrder);
@@ -140,6 +167,9 @@ CellsUnlocker& AddUnlocker(engine::GameObject& parent, const Content::ShipLayout
   unlocker.costText = &text;
   unlocker.cellsCollider = &box;
   unlocker.shipAttachedTo = &ship;
+  if (look.showAffordability)
+    BuildPhaseParts::AddPriceLook(unlocker, panel, text, look.refusedFlash, look.refusedTime,
+                                  look.refusedWince);
   return unlocker;
 }
 
@@ -151,6 +181,8 @@ ShipLook PlayerShipLook() {
   look.occupiedColor = Color::FromHex(0x10284A);
   look.hullColour = Color::FromHex(0x0E1830);
   look.rimColour = Color::FromHex(0x1A6E6C);
+  look.showAffordability = true;
+  look.refusedFlash = Color::FromHex(0xFF5A5A);
   return look;
 }
 

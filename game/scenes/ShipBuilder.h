@@ -50,6 +50,15 @@ struct ShipLook {
   // The panel's collider stays this share of a cell inside the group's edges, so the cells
   // around the group are not caught by its overlap query.
   float unlockerInset = 0.1f;
+  // A panel narrower than this (world units) takes the finger further out, past the grid's edge
+  // it lies on ("Tap Area"), so a one-cell strip is as easy to tap as a button. Zero: its own box.
+  float minTapSize = 0.0f;
+  // Whether the panels show the coins they need: dimmed while the player's coins fall short, and
+  // a refused tap flashes the plate in `refusedFlash` and makes the price wince, over `refusedTime`.
+  bool showAffordability = false;
+  engine::Color refusedFlash;
+  float refusedTime = 0.28f;
+  float refusedWince = -0.12f;
   int gridCellLayer = 0;
   int unlockLayer = 0;
   // The ship's own object, whose hull collider the weapons and drone sensors meet.
@@ -87,7 +96,8 @@ struct BuiltShip {
 // - "Drone Spawn Point", the ship's droneSpawnPoint, at the layout's offset from the centre;
 // - "Unlockers": one CellsUnlocker per unlocker group, on the unlock layer over the group's
 //   centre, with a trigger box inset from the group's edges, the dark panel sprite covering the
-//   cells and "Price", a world canvas whose text is the unlocker's costText. The price stays
+//   cells and "Price", a world canvas whose text is the unlocker's costText; a panel on the grid's
+//   edge narrower than the look's minTapSize gets a wider "Tap Area" on the unlock layer too. The price stays
 //   hidden until the build phase is announced (the unlockers show it then, on the player's
 //   ship only).
 // The ship wakes up complete once `root` is active; the unlockers find and lock their cells on

@@ -57,7 +57,8 @@ constexpr float kOrthographicSize = kHalfWidth * engine::kCanvasHeight / engine:
 
 // World places, the camera on the origin.
 constexpr Vec3 kShipCentre{0.0f, 1.6f, 0.0f};
-constexpr BuildPhaseParts::HandLayout kHand{{0.0f, -3.25f, 0.0f}};
+// Three trays across the screen, wide enough for the hand's shapes at their spawn scale.
+constexpr BuildPhaseParts::HandLayout kHand{{0.0f, -3.25f, 0.0f}, 3.15f, {3.0f, 2.4f}};
 constexpr BuildPhaseParts::RecyclerLayout kRecycler{{0.0f, -5.55f, 0.0f}};
 
 // Canvas places.

@@ -52,8 +52,9 @@ class GameSceneTest : public ::testing::Test {
   void StepIntoBuild() {
     StepUntil([&] { return Shown("Build Controls"); });
   }
-  // Waits out the build countdown (the opponent is ready only then), then ends the battle with
-  // the developer key `key`, pressed again when a shield took part of the first hit.
+  // Waits for the battle (the opponent is ready shortly after the player, or when the build
+  // countdown runs out), then ends it with the developer key `key`, pressed again when a shield
+  // took part of the first hit.
   void WinOrLoseRound(engine::Key key) {
     const int round = ++battles;
     StepUntil([&] { return match->IsBattleRunning() && match->CurrentRound() == round; });
@@ -165,7 +166,7 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   EXPECT_TRUE(Shown("Player Ready"));
   EXPECT_TRUE(Shown("Waiting"));
   EXPECT_FALSE(Shown("Build Controls"));
-  // The opponent places nothing and is made ready when the countdown runs out.
+  // The opponent places nothing and is ready a moment after the player.
   EXPECT_FALSE(match->IsEnemyBattleReady());
 
   WinOrLoseRound(engine::Key::KeypadPlus);
