@@ -8,6 +8,7 @@
 #include "game/content/ProgressionContent.h"
 #include "game/content/TalentContent.h"
 #include "game/content/WeaponContent.h"
+#include "game/production/Module_Test.h"
 
 namespace Kelvora::Content {
 
@@ -28,8 +29,13 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
   int index = 0;
   for (const Drovane::ShapeTemplate& shape : catalogues.ShapesDB->GetAllShapes()) {
     references.Define(ContentKind::Shape, shape.ShapeID());
-    references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(),
-                   "/shapes/" + std::to_string(index++) + "/glyph");
+    const std::string at = "/shapes/" + std::to_string(index++);
+    references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(), at + "/glyph");
+    const Drovane::Gameplay::ModuleValues* module = shape.definition.module.values.get();
+    if (const auto* unit = module != nullptr ? module->As<Drovane::Gameplay::UnitModuleValues>() : nullptr) {
+      references.Use(ContentKind::Drone, std::to_string(unit->droneId), shapes.string(),
+                     at + "/module/droneId");
+    }
   }
   return catalogues;
 }
