@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/production/ProductionSettings.h"
+#include "game/production/UnitCardLook.h"
 
 namespace Kelvora::Content {
 
