@@ -89,7 +89,10 @@ TEST_F(PlayerUnitSpawnerTest, AReleaseOrADeathMakesRoomAsTheCapCounts) {
   Allot(bay, 1);
   EXPECT_EQ(Waiting(1), 0);
   EXPECT_EQ(FloatingTexts(kMaxLimit).size(), 1u);
-  Kill(*producer->SpawnedDrones().front());
+  DroneShip& dying = *producer->SpawnedDrones().front();
+  Kill(dying);
+  // A hit on the wreck before it goes is no second death.
+  dying.healthHandler->TakeDamage(100.0f, dying.transform().position(), 0.0f);
   Allot(bay, 2);
   EXPECT_EQ(Waiting(1), 1) << "one death, one more drone";
 }
