@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   CLI::Option* matchesOption =
       cli.add_option(
              "--matches", matches,
-             "Play N whole matches with the built-in autoplayer (it drags shapes, presses READY and ends "
-             "battles with the developer keys), print every round and every final score, then exit")
+             "Play N whole matches with the built-in autoplayer (it drags shapes, presses READY and taps "
+             "the unit cards in battles), print every round and every final score, then exit")
           ->type_name("N")
           ->check(CLI::Range(1, 1000))
           ->excludes(showcaseOption)

@@ -10,8 +10,9 @@
 # panel bought, a shape sold) and takes the screenshot once the script has printed its report;
 # "build" and "battle" play a seeded match with the autoplayer and take the screenshot in the
 # first build phase, once two moves are made, or 9 seconds into the first battle (about 50
-# seconds in), when the enemy's first wave has reached the player's ship, then stop the game with
-# SIGTERM, which it takes as a quit.
+# seconds in), when the enemy's first wave has reached the player's ship and the player's
+# Skimmer Bay has put two drones on its card, then stop the game with SIGTERM, which it takes as
+# a quit.
 # The binary defaults to build/app/kelvora and the folder to build/window-test (both under the
 # repository); the screenshot stays there as <mode>.png. Exits 0 when every check passes, 1
 # when one fails, and 77 (skipped) when the tools it needs are missing.
@@ -64,7 +65,10 @@ case "$mode" in
     ;;
   build | battle)
     rm -rf "$out/$mode-data"
-    arguments=(--matches 1 --seed 5 --data-dir "$out/$mode-data")
+    # Seed 1 deals the Skimmer Bay for the first battle.
+    seed=5
+    [ "$mode" = battle ] && seed=1
+    arguments=(--matches 1 --seed "$seed" --data-dir "$out/$mode-data")
     frames=100000
     stop_after_shot=1
     if [ "$mode" = build ]; then
@@ -285,14 +289,14 @@ case "$mode" in
     }
     ;;
   sandbox)
-    # Seeded, the script deals the same hands every run: a Foundry Relay (three in a row, gold)
-    # goes to cells (1, 1) to (1, 3) and an equal one merges into it.
-    grep -q '^shape id=5 name="Foundry Relay" level=2 row=1 column=1$' "$out/$mode.log" || {
-      echo "FAIL: the script's report does not list the merged Foundry Relay: $(cat "$out/$mode.log")" >&2
+    # Seeded, the script deals the same hands every run: a Feed Accelerator (an L of three,
+    # orange) goes to cells (1, 1), (2, 1) and (2, 2) and an equal one merges into it.
+    grep -q '^shape id=4 name="Feed Accelerator" level=2 row=1 column=1$' "$out/$mode.log" || {
+      echo "FAIL: the script's report does not list the merged Feed Accelerator: $(cat "$out/$mode.log")" >&2
       failures=$((failures + 1))
     }
     check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
-    check_colour "the merged shape's middle cell" 361 601 20 20 "#E6CB45" 0.06
+    check_colour "the merged shape's corner cell" 360 714 20 20 "#F08A3C" 0.06
     check_colour "a free cell of the grid" 474 826 20 20 "#1D3F6E" 0.05
     check_colour "the NEW HAND button" 590 1720 30 20 "#2EC4B6" 0.06
     check_light_text "the coin balance" 880 45 130 56 0.05
@@ -313,6 +317,10 @@ case "$mode" in
       check_colour "where the READY button was" 960 1760 40 30 "#060B18" 0.05
       check_light_text "the opponent's name" 40 20 200 56 0.05
       check_colour_share "enemy drones over the strip and the player's front rows" 0 740 1080 260 "#E8505B" 12 0.005
+      # The Skimmer Bay's card in the hand's place: its face, its amber count and its drone icon.
+      check_colour "the unit card's face" 452 1690 16 16 "#0E1830" 0.03
+      check_colour_share "the unit card's count" 570 1566 62 54 "#FFB347" 12 0.05
+      check_light_text "the unit card's drone icon" 498 1573 84 84 0.1
     fi
     ;;
 esac

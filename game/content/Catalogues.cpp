@@ -28,8 +28,8 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
   int index = 0;
   for (const Drovane::ShapeTemplate& shape : catalogues.ShapesDB->GetAllShapes()) {
     references.Define(ContentKind::Shape, shape.ShapeID());
-    references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(),
-                   "/shapes/" + std::to_string(index++) + "/glyph");
+    const std::string at = "/shapes/" + std::to_string(index++);
+    references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(), at + "/glyph");
   }
   return catalogues;
 }

@@ -24,6 +24,7 @@ GameContent LoadGameContent(const std::filesystem::path& root) {
   auto scenes = std::make_shared<SceneContent>();
   scenes->ships = LoadShipContent(root / "ships.json");
   scenes->match = LoadMatchSettings(root / "match.json");
+  scenes->production = LoadProductionContent(root / "production.json");
   scenes->enemyWaves = LoadEnemyWaves(root / "waves.json", *content.catalogues.DronesDB.get(), references);
   content.scenes = std::move(scenes);
   // The registry's loading step reads the names again through its name reader; this refuses a

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/content/CurrencyContent.h"
+#include "game/content/ProductionContent.h"
 #include "game/content/ShipContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/match/MatchSettings.h"
@@ -19,6 +20,8 @@ struct SceneContent {
   MatchSettings match;
   // For an EnemySpawner; its templates are the registry's drone catalogue's.
   std::shared_ptr<const Drovane::EnemyWavesConfig> enemyWaves;
+  // The player's unit production and its card row.
+  ProductionContent production;
 };
 
 // Every file of the content folder, read and checked.

@@ -94,6 +94,7 @@ bool GameplayManager::IsGamePaused() {
 
 void GameplayManager::Start() {
   if (Instance() != this) return;
+  OnMatchStarting.Invoke();
   if (ShapeManager* hand = shapeManager.get()) hand->Init();
 
   timer_ = settings.startDelay;

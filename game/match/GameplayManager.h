@@ -130,6 +130,9 @@ class GameplayManager : public engine::Component {
   void DestroyDrones();
   // Whatever else a battle leaves in the field (carriers in flight) is cleared through this.
   engine::Signal<> OnCombatCleared;
+  // Raised when the match starts, before the hand is set up: the unit production takes the
+  // player's ship here.
+  engine::Signal<> OnMatchStarting;
 
   // The player's ready control; also called when the build countdown runs out. Not undone.
   void SetPlayerReady();

@@ -46,6 +46,7 @@
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/ShipBuilder.h"
+#include "game/scenes/UnitCardRow.h"
 #include "game/shell/BGMPlayer.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ui/FloatingTextManager.h"
@@ -472,6 +473,7 @@ void BuildGameScene(engine::Scene& scene) {
   AddLabel(AddElement(caption.gameObject(), "Hint", battle.hint.rect), "Your modules work on their own.",
            battle.hint.size, kMuted);
   matchObject.AddComponent<BattleCaption>().caption = &caption.gameObject();
+  BuildUnitProduction(scene, hud, match, content->production, caption.gameObject(), kLayout.orders.hud + 1);
 
   auto& effects = matchObject.AddComponent<MatchEffects>();
   effects.destroyed = MakeDestructionBurst("Hull Destroyed", kAmber);

@@ -17,12 +17,16 @@
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
 #include "game/build/grid/GridGenerator.h"
+#include "game/combat/DroneDB.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchResultPanel.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
+#include "game/production/PlayerUnitSpawner.h"
+#include "game/production/SpawnData.h"
+#include "game/production/UICardHolder.h"
 #include "game/shell/GameInitManager.h"
 #include "game/ship/SpaceShip.h"
 #include "tools/autoplay/ScriptedMoves.h"
@@ -91,6 +95,8 @@ void MatchAutoplayer::OnEnable() {
 
 void MatchAutoplayer::OnDisable() {
   subscriptions_.clear();
+  releases_.Reset();
+  watchedProducer_.reset();
 }
 
 void MatchAutoplayer::Update() {
@@ -103,6 +109,7 @@ void MatchAutoplayer::Update() {
   } else if (match == nullptr) {
     inMatch_ = false;
   }
+  WatchProduction();
   if (world().time().frameCount() < busyUntil_) return;
   if (match != nullptr) {
     InMatch(*match);
@@ -192,11 +199,57 @@ bool MatchAutoplayer::BuyLockPanel(GameplayManager& match) {
   return true;
 }
 
-// The battle is fought by what was built: it runs until a mothership falls or its time is up.
+// The battle is fought by what was built and the drones it launches: it runs until a mothership
+// falls or its time is up.
 void MatchAutoplayer::Battle(GameplayManager& match) {
-  if (!match.IsBattleRunning() || battleRound_ == match.CurrentRound()) return;
-  battleRound_ = match.CurrentRound();
-  engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
+  if (!match.IsBattleRunning()) return;
+  if (battleRound_ != match.CurrentRound()) {
+    battleRound_ = match.CurrentRound();
+    engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
+  }
+  if (LaunchDrones())
+    busyUntil_ = std::max(input_->nextEventFrame(), world().time().frameCount() + 1) + cardTapFrames;
+}
+
+bool MatchAutoplayer::LaunchDrones() {
+  using Drovane::Gameplay::PlayerUnitSpawner;
+  const PlayerUnitSpawner* producer = PlayerUnitSpawner::Instance();
+  if (producer == nullptr) return false;
+  for (const Drovane::Gameplay::SpawnData& data : producer->SpawnDatas()) {
+    const Drovane::Gameplay::UICardHolder* card = data.CardHolder.get();
+    if (card == nullptr || data.Drone == nullptr || !card->gameObject().activeInHierarchy()) continue;
+    const int cap = producer->DronePopCap(data.Drone->DroneID()).value_or(1);
+    const int formation = std::max(1, std::min(data.Drone->definition.MaxDronePerFormation, cap));
+    if (data.SpawnCount < formation) continue;
+    const auto* rect = card->gameObject().GetComponent<engine::ui::RectTransform>();
+    if (rect == nullptr) continue;
+    const engine::CanvasRect area = rect->canvasRect();
+    const engine::Vec2 centre{area.x + area.width / 2.0f, area.y + area.height / 2.0f};
+    engine::Log::Info("Autoplayer: round {} taps the card of drone {} ({} waiting)", battleRound_,
+                      data.Drone->DroneID(), data.SpawnCount);
+    // Every other tap comes as the window's mouse would (finger 0 in window pixels), the rest as
+    // a second finger of a touch screen.
+    if (cardTaps_++ % 2 == 0) {
+      input_->Tap(0, input_->touch().CanvasToScreen(centre));
+    } else {
+      input_->Tap(1, centre, engine::TouchSpace::Canvas);
+    }
+    return true;
+  }
+  return false;
+}
+
+void MatchAutoplayer::WatchProduction() {
+  using Drovane::Gameplay::PlayerUnitSpawner;
+  PlayerUnitSpawner* producer = PlayerUnitSpawner::Instance();
+  if (producer == watchedProducer_.get()) return;
+  watchedProducer_ = producer;
+  releases_.Reset();
+  if (producer == nullptr) return;
+  releases_ =
+      producer->OnUnitSpawns.Connect([this](const Drovane::DroneTemplate& drone, int count, int level) {
+        Record("launch", fmt::format("{} x{} L{}", drone.DroneID(), count, level));
+      });
 }
 
 void MatchAutoplayer::ReportRounds(const GameplayManager& match) {

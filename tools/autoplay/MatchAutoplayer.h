@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/input/InputScript.h"
 #include "game/core/EventSubscription.h"
+#include "game/production/PlayerUnitSpawner.h"
 #include "tools/autoplay/ScriptedPlayer.h"
 
 class GameplayManager;
@@ -17,8 +19,11 @@ namespace Kelvora {
 
 // Plays whole matches by touch, the way a player would, for the headless runner and the window
 // checks. From the menu it presses PLAY; in every build phase it drags hand shapes onto free cells
-// of the player's ship, buys the cheapest lock panel it can afford and presses READY; battles are
-// fought by what the ships carry and run until a mothership falls or their time is up; at the
+// of the player's ship, buys the cheapest lock panel it can afford and presses READY; in battles
+// it taps every unit card as soon as it holds a formation (as many drones as one release takes,
+// or the type's cap when that is smaller), alternately as the mouse (finger 0, window pixels)
+// and as a second finger on a touch screen (finger 1), and lets the battle run until a
+// mothership falls or its time is up; at the
 // end of a match it presses the result panel's MENU button, or asks the world to quit once the
 // last match is over.
 //
@@ -43,6 +48,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   float resultHoldSeconds = 1.5f;
   // Frames before a press that did not take is tried again.
   int retryFrames = 90;
+  // Frames between two card taps in a battle.
+  int cardTapFrames = 20;
 
   int matchesPlayed() const { return matchesPlayed_; }
   bool finished() const override { return matchesPlayed_ >= matches; }
@@ -65,6 +72,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   bool PlaceShape(GameplayManager& match);
   bool BuyLockPanel(GameplayManager& match);
   void Battle(GameplayManager& match);
+  // Taps the first card that holds a formation; false when none does.
+  bool LaunchDrones();
   void ReportRounds(const GameplayManager& match);
   void FinishMatch(const GameplayManager& match);
   // Taps the centre of the active button called `name` in any loaded scene; false when there is none.
@@ -78,8 +87,13 @@ class MatchAutoplayer : public ScriptedPlayer {
   void OnGameOver(const std::any& arg);
   void OnCurrency(const std::any& arg);
   void OnSceneRequest(const std::any& arg);
+  // Follows the releases of the match's unit production into the event log.
+  void WatchProduction();
 
   std::unique_ptr<engine::InputScript> input_;
+  int cardTaps_ = 0;
+  engine::Ref<Drovane::Gameplay::PlayerUnitSpawner> watchedProducer_;
+  engine::Connection releases_;
   int busyUntil_ = 0;
   int matchesPlayed_ = 0;
   bool inMatch_ = false;

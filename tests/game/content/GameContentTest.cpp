@@ -70,6 +70,8 @@ TEST_F(GameContentTest, ShippedContentLoadsWithEveryIdItUsesDefined) {
   for (const auto* drone : content.scenes->enemyWaves->drones) EXPECT_NE(drone, nullptr);
   EXPECT_EQ(content.currencies.Currencies.size(), 3u);
   EXPECT_EQ(content.settings.ShapesCount, 3);
+  EXPECT_TRUE(content.scenes->production.settings.burstSpawn);
+  EXPECT_FALSE(content.scenes->production.settings.autoSpawnUnits);
 }
 
 // One fault in one file of a copy of the content; every file is read, so each one is refused.
@@ -100,6 +102,9 @@ TEST_F(GameContentTest, AFaultInAnyFileIsNamedWithItsFileAndPath) {
        "no missile is called \"plasma\""},
       {"waves.json", "/LoopWavesFrom", 4, "/LoopWavesFrom", "must be the index of a wave, 0 to 3"},
       {"waves.json", "/drones/2", 99, "/drones/2", "no drone has the id 99"},
+      // The unit bay second in the catalogue.
+      {"shapes.json", "/shapes/1/module/droneId", 99, "/shapes/1/module/droneId", "no drone has the id 99"},
+      {"production.json", "/SpawnDelay", 0, "/SpawnDelay", "must lie above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + c.pointer);

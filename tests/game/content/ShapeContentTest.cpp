@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "game/build/ShapeFactory.h"
 #include "game/content/ConfigLoader.h"
 #include "game/ship/modules/Module_BarrageLauncher.h"
+#include "game/production/Module_Test.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_LaserShooter.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -41,6 +44,7 @@ using Kelvora::Drovane::Gameplay::LaserModuleValues;
 using Kelvora::Drovane::Gameplay::ShieldModuleValues;
 using Kelvora::Drovane::Gameplay::StatModifierModuleValues;
 using Kelvora::Drovane::Gameplay::StatType;
+using Kelvora::Drovane::Gameplay::UnitModuleValues;
 using Kelvora::Drovane::Gameplay::WardenModuleValues;
 using nlohmann::json;
 namespace Drovane = Kelvora::Drovane;
@@ -139,10 +143,38 @@ TEST(ShapeContent, ShippedCatalogueHasEveryBuiltKindWithAtlasGlyphs) {
       EXPECT_LT(shape.SellPrice.GetValueByLevel(level, true), shape.MergePrice.GetValueByLevel(level, true));
     }
   }
-  EXPECT_EQ(kinds,
-            (std::set<std::string>{"Barrage", "Healing", "Laser", "Shield", "StatModifier", "Warden"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{"Barrage", "Healing", "Laser", "Shield", "StatModifier", "Unit",
+                                          "Warden"}));
   EXPECT_EQ(stats.size(), 3u);
   EXPECT_EQ(sizes, (std::set<std::size_t>{1, 2, 3, 4}));
+  // A new player's deck makes drones: a unit bay is among its first shapes.
+  const auto deck = static_cast<std::size_t>(catalogue->DeckSize());
+  ASSERT_LE(deck, content.shapes.size());
+  EXPECT_TRUE(
+      std::any_of(content.shapes.begin(), content.shapes.begin() + static_cast<std::ptrdiff_t>(deck),
+                  [](const Drovane::ShapeDefinition& shape) { return ModuleOf<UnitModuleValues>(shape); }));
+}
+
+// A unit bay: its cap by level and the drone it makes.
+json UnitModule(json cap = Curve(2, 1), json drone = 1) {
+  return {{"kind", "Unit"},
+          {"cooldown", Curve(4, -0.25f)},
+          {"MaxPopLimit", std::move(cap)},
+          {"droneId", std::move(drone)}};
+}
+
+TEST(ShapeContent, ReadsAUnitBaysCapAndDrone) {
+  kelvora_test::TempDir dir;
+  const auto file = dir.path() / "shapes.json";
+  json doc = EveryKind();
+  doc["shapes"][3]["module"] = UnitModule(Curve(0.5f, 0.5f), 3);
+  kelvora_test::WriteBytes(file, doc.dump());
+  const auto content = LoadShapeContent(file, AtlasSprites(), kMaxLevel);
+  const auto* unit = ModuleOf<UnitModuleValues>(content.shapes[3]);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->MaxPopLimit, DerivativeValue(0.5f, 0.5f, CalcType::Linear));
+  EXPECT_EQ(unit->droneId, 3);
+  EXPECT_EQ(content.shapes[3].module.values->Kind(), "Unit");
 }
 
 TEST(ShapeContent, ReadsEveryKindAndField) {
@@ -280,8 +312,20 @@ TEST(ShapeContent, FaultsNameTheFileAndTheField) {
       {"/shapes/2/module/BaseValue", std::nullopt, "/shapes/2/module/BaseValue", "missing field"},
       {"/shapes/3/module/productionMultiplier", 1.2, "/shapes/3/module/productionMultiplier",
        "expected an object"},
-      // A kind that no file of the game registers, such as one still to come.
-      {"/shapes/3/module/kind", "Unit", "/shapes/3/module/kind", "unknown module kind \"Unit\" (expected "},
+      // A unit bay's own fields; the drone it names is checked against the drone catalogue with
+      // the other references (GameContentTest).
+      {"/shapes/3/module", UnitModule(Curve(0, 0)), "/shapes/3/module/MaxPopLimit",
+       "must allow 1 to 100 drones at level 1"},
+      {"/shapes/3/module", UnitModule(Curve(3, -0.5f)), "/shapes/3/module/MaxPopLimit",
+       "must allow 1 to 100 drones at level 5"},
+      {"/shapes/3/module", UnitModule(Curve(20, 20)), "/shapes/3/module/MaxPopLimit",
+       "must allow 1 to 100 drones at level 5"},
+      {"/shapes/3/module", UnitModule(Curve(2, 1), -1), "/shapes/3/module/droneId", "must be at least 0"},
+      {"/shapes/3/module", UnitModule(Curve(2, 1), "Skimmer"), "/shapes/3/module/droneId", "expected"},
+      {"/shapes/3/module", json{{"kind", "Unit"}, {"cooldown", Curve(4, 0)}, {"droneId", 1}},
+       "/shapes/3/module/MaxPopLimit", "missing field"},
+      // Another kind's fields are not a unit bay's.
+      {"/shapes/3/module/kind", "Unit", "/shapes/3/module/productionMultiplier", "unknown field"},
       {"/shapes/3/module/kind", "healing", "/shapes/3/module/kind", "unknown module kind \"healing\""},
       {"/shapes/3/module/kind", 4, "/shapes/3/module/kind", "expected"},
       // The weapon kinds.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "game/build/grid/GridGenerator.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchResultPanel.h"
+#include "game/production/PlayerUnitSpawner.h"
+#include "game/production/UICardHolder.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/game/shell/BootWorld.h"
 #include "tests/support/ContentCopy.h"
@@ -24,6 +27,9 @@ namespace {
 using Kelvora::ESceneIndex;
 using Kelvora::GameplayPhases;
 using kelvora_test::BootWorld;
+
+// The unit bay of the starting deck.
+constexpr int kSkimmerBay = 20;
 
 // The real boot into the menu, then PLAY into the game scene, stepped at the application's
 // frame step.
@@ -184,6 +190,51 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   boot.StepUntilFadedOut();
   EXPECT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
   EXPECT_FALSE(boot.IsLoaded(ESceneIndex::EGameScene));
+}
+
+// A unit bay placed in the build phase makes its card in the battle, in the hand's place over the
+// caption; its drones wait there until a tap on the card launches them.
+TEST_F(GameSceneTest, AUnitBayFillsItsCardInTheBattleAndATapLaunchesItsDrones) {
+  using Kelvora::Drovane::Gameplay::PlayerUnitSpawner;
+  using Kelvora::Drovane::Gameplay::SpawnData;
+  StepIntoBuild();
+  ShapeManager& hand = *match->shapeManager;
+  // Reroll until a Skimmer Bay is dealt; a new player's coins pay for a few.
+  for (int reroll = 0; reroll < 4; ++reroll) {
+    if (std::any_of(hand.shapes().begin(), hand.shapes().end(),
+                    [](const auto& shape) { return shape && shape->ShapeID() == kSkimmerBay; }))
+      break;
+    boot.Tap(ESceneIndex::EGameScene, "Reroll Button");
+    boot.test.Step(30);
+  }
+  ::Shape* bay = nullptr;
+  for (const auto& shape : hand.shapes()) {
+    if (shape && shape->ShapeID() == kSkimmerBay) bay = shape.get();
+  }
+  ASSERT_NE(bay, nullptr) << "no Skimmer Bay was dealt";
+  const auto* anchor = Kelvora::ScriptedMoves::FreeAnchor(*bay, *match->playerShip->gridGenerator);
+  ASSERT_NE(anchor, nullptr);
+  Kelvora::ScriptedMoves::DragFirstSquareTo(boot.input, boot.test.world(), *bay,
+                                            anchor->transform().position(), hand.dragOffset);
+  StepUntil([&] { return anchor->IsOccupied(); }, 30);
+  boot.Tap(ESceneIndex::EGameScene, "Ready Button");
+
+  StepUntil([&] { return match->IsBattleRunning(); });
+  const PlayerUnitSpawner* producer = PlayerUnitSpawner::Instance();
+  ASSERT_NE(producer, nullptr);
+  ASSERT_EQ(producer->SpawnDatas().size(), 1u);
+  const SpawnData& data = producer->SpawnDatas().front();
+  ASSERT_NE(data.CardHolder.get(), nullptr);
+  EXPECT_FALSE(Shown("Battle Caption")) << "the card row takes its place";
+  StepUntil([&] { return data.SpawnCount >= 2; }, 60 * 20);
+  const engine::CanvasRect card = data.CardHolder->GetComponent<engine::ui::RectTransform>()->canvasRect();
+  EXPECT_GE(card.y, 1540.0f);
+  EXPECT_LE(card.y + card.height, 1840.0f);
+  EXPECT_TRUE(producer->SpawnedDrones().empty());
+  const int waiting = data.SpawnCount;
+  boot.input.Tap(0, {card.x + card.width / 2.0f, card.y + card.height / 2.0f}, engine::TouchSpace::Canvas);
+  StepUntil([&] { return data.SpawnCount == 0; }, 10);
+  EXPECT_EQ(producer->SpawnedDrones().size(), static_cast<std::size_t>(waiting));
 }
 
 TEST_F(GameSceneTest, PauseFreezesTheCountdownUntilResumedEscapeTogglesItAndLeavingUnpauses) {

@@ -25,7 +25,7 @@ using engine::Vec3;
 using Kelvora::Drovane::Gameplay::BarrageModuleValues;
 using Kelvora::Drovane::Gameplay::Module_BarrageLauncher;
 
-constexpr int kShapeID = 20;
+constexpr int kShapeID = 23;
 constexpr int kMetaLevel = 2;
 // The damage curve's value at kMetaLevel: 10 + 2 x 2.
 constexpr float kDamage = 14.0f;

@@ -29,7 +29,7 @@ using engine::Vec3;
 using Kelvora::Drovane::Gameplay::LaserModuleValues;
 using Kelvora::Drovane::Gameplay::Module_LaserShooter;
 
-constexpr int kShapeID = 21;
+constexpr int kShapeID = 24;
 // damagePerTick at meta level 0 (the player record has no entry for the shape).
 constexpr float kDamagePerTick = 0.5f;
 constexpr float kWindow = 2.0f;

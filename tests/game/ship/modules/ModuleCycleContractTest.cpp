@@ -12,6 +12,7 @@
 #include "game/build/ShapesDBSO.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/ShapeContent.h"
+#include "game/production/Module_Test.h"
 #include "game/save/GameDataManager.h"
 #include "game/ship/modules/BaseModule_Timed.h"
 #include "game/ship/modules/Module_BarrageLauncher.h"
@@ -35,7 +36,8 @@ using Kinds = ::testing::Types<Gameplay::Module_Healing,          //
                                Gameplay::Module_StatModifier,     //
                                Gameplay::Module_Warden,           //
                                Gameplay::Module_BarrageLauncher,  //
-                               Gameplay::Module_LaserShooter>;
+                               Gameplay::Module_LaserShooter,     //
+                               Gameplay::Module_Test>;
 
 // The cycle of the module framework, which every kind keeps whatever it does with it: a
 // shape of the kind from content/shapes.json, built by the game's shape builder with its bars.
