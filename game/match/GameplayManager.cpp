@@ -334,6 +334,7 @@ void GameplayManager::OnBattleFeedbackComplete() {
   currentPhase_ = GameplayPhases::Battle;
   isBattleRunning_ = true;
   timer_ = settings.battlePhaseDuration;
+  battleSeconds_ = settings.battlePhaseDuration;  // unless a mothership falls first
   canUpdateTimer_ = true;
   Raise(EventID::EVENT_REQUEST_FTUE_PANEL, Kelvora::FTUEScreens::UNIT_SPAWN);
   Raise(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, GameplayPhases::Battle);
@@ -342,6 +343,7 @@ void GameplayManager::OnBattleFeedbackComplete() {
 void GameplayManager::OnShipDestroyed() {
   // The switch clears the flag at once, so later reports in this battle change nothing.
   if (!isBattleRunning_) return;
+  battleSeconds_ = settings.battlePhaseDuration - timer_;
   timer_ = 0.0f;
   canUpdateTimer_ = false;
   SetTimerText("");
@@ -382,7 +384,7 @@ void GameplayManager::EndBattleRound() {
       DrawRound();
     }
   }
-  lastBattleRound_ = BattleRoundResult{currentRound_, ending, playerLoss, enemyLoss};
+  lastBattleRound_ = BattleRoundResult{currentRound_, ending, playerLoss, enemyLoss, battleSeconds_};
 
   if (!MatchEndRuleMet()) return;
   if (playerScore_ == enemyScore_) {

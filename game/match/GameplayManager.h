@@ -114,6 +114,8 @@ class GameplayManager : public engine::Component {
     Ending ending = Ending::TimedOut;
     float playerHullLoss = 0.0f;
     float enemyHullLoss = 0.0f;
+    // How long the battle was fought, in seconds of game time.
+    float seconds = 0.0f;
   };
   // The last battle round scored in this match; none before the first.
   const std::optional<BattleRoundResult>& LastBattleRound() const { return lastBattleRound_; }
@@ -181,6 +183,7 @@ class GameplayManager : public engine::Component {
   int playerScore_ = 0;
   int enemyScore_ = 0;
   float timer_ = 0.0f;
+  float battleSeconds_ = 0.0f;  // the running battle's length so far, or the ended one's
   float secondsTimer_ = 1.0f;
   bool canUpdateTimer_ = false;
   bool isBattleRunning_ = false;

@@ -19,16 +19,23 @@
 #include "game/build/grid/GridGenerator.h"
 #include "game/combat/DroneDB.h"
 #include "game/core/EventController.h"
+#include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchResultPanel.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
+#include "game/production/Module_Test.h"
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/SpawnData.h"
 #include "game/production/UICardHolder.h"
 #include "game/shell/GameInitManager.h"
 #include "game/ship/SpaceShip.h"
+#include "game/ship/modules/Module_BarrageLauncher.h"
+#include "game/ship/modules/Module_Healing.h"
+#include "game/ship/modules/Module_LaserShooter.h"
+#include "game/ship/modules/Module_Shield.h"
+#include "game/ship/modules/Module_StatModifier.h"
 #include "tools/autoplay/ScriptedMoves.h"
 
 namespace Kelvora {
@@ -44,6 +51,35 @@ T* FindInScenes(engine::World& world, const std::string& name = {}) {
         if (name.empty() || found->gameObject().name() == name) return found;
       }
     }
+  }
+  return nullptr;
+}
+
+constexpr int kUnitWorth = 5;
+
+int Worth(const ::Shape& shape) {
+  namespace Gameplay = Drovane::Gameplay;
+  const Gameplay::BaseModule* module = shape.Module();
+  if (dynamic_cast<const Gameplay::Module_Test*>(module) != nullptr) return kUnitWorth;
+  if (dynamic_cast<const Gameplay::Module_BarrageLauncher*>(module) != nullptr ||
+      dynamic_cast<const Gameplay::Module_LaserShooter*>(module) != nullptr)
+    return 4;
+  if (dynamic_cast<const Gameplay::Module_Shield*>(module) != nullptr ||
+      dynamic_cast<const Gameplay::Module_Healing*>(module) != nullptr)
+    return 3;
+  if (dynamic_cast<const Gameplay::Module_StatModifier*>(module) != nullptr) return 2;
+  return 1;
+}
+
+// The placed shape that `shape` would merge into: the same shape at the same level, below the
+// highest level.
+const ::Shape* MergeTarget(const ::Shape& shape, const std::vector<::Shape*>& placed) {
+  const Helper::SOReferenceProvider* registry = Helper::SOReferenceProvider::Instance();
+  const int highest = registry != nullptr ? registry->MaxShapeMergeLevel() : 0;
+  for (const ::Shape* other : placed) {
+    if (other->ShapeID() == shape.ShapeID() && other->Level() == shape.Level() && other->Level() < highest &&
+        !engine::Live(other->shapeCells()).empty())
+      return other;
   }
   return nullptr;
 }
@@ -156,8 +192,10 @@ void MatchAutoplayer::Build(GameplayManager& match) {
   if (buildRound_ != match.CurrentRound()) {
     buildRound_ = match.CurrentRound();
     movesThisBuild_ = 0;
+    rerollsThisBuild_ = 0;
   }
-  if (movesThisBuild_ < maxMovesPerBuild && (PlaceShape(match) || BuyLockPanel(match))) {
+  if (movesThisBuild_ < maxMovesPerBuild &&
+      (PlaceShape(match) || RerollForUnits(match) || BuyLockPanel(match))) {
     ++movesThisBuild_;
     engine::Log::Info("Autoplayer: round {} build, move {}", match.CurrentRound(), movesThisBuild_);
     Settle();
@@ -166,20 +204,58 @@ void MatchAutoplayer::Build(GameplayManager& match) {
   if (TapButton("Ready Button")) busyUntil_ = world().time().frameCount() + retryFrames;
 }
 
+// The shapes of the hand from the most to the least worth: drones are the only way to bring the
+// opponent down, so a unit bay first; then what hits drones and hull on its own, then what keeps
+// the hull up, then what makes the rest better or faster. Equal worth keeps the hand's order.
+// Each goes onto free cells, or else into an equal placed shape.
 bool MatchAutoplayer::PlaceShape(GameplayManager& match) {
   const Drovane::Gameplay::SpaceShip* ship = match.playerShip.get();
   const GridGenerator* grid = ship != nullptr ? ship->gridGenerator.get() : nullptr;
   const ShapeManager* hand = match.shapeManager.get();
   if (grid == nullptr || hand == nullptr) return false;
+  std::vector<const ::Shape*> dealt;
   for (const ::Shape* shape : engine::Live(hand->shapes())) {
-    if (engine::Live(shape->shapeCells()).empty()) continue;
+    if (!engine::Live(shape->shapeCells()).empty()) dealt.push_back(shape);
+  }
+  std::stable_sort(dealt.begin(), dealt.end(),
+                   [](const ::Shape* a, const ::Shape* b) { return Worth(*a) > Worth(*b); });
+  const std::vector<::Shape*> placed = ScriptedMoves::PlacedShapes(*ship);
+  for (const ::Shape* shape : dealt) {
     if (const Drovane::Gameplay::Cell* anchor = ScriptedMoves::FreeAnchor(*shape, *grid)) {
       ScriptedMoves::DragFirstSquareTo(*input_, world(), *shape, anchor->transform().position(),
                                        hand->dragOffset);
       return true;
     }
+    // Two modules do more than one of the next level, so a merge waits until the grid is full;
+    // then it still raises the level and pays coins.
+    if (const ::Shape* equal = MergeTarget(*shape, placed)) {
+      auto squares = engine::Live(equal->shapeCells());
+      ScriptedMoves::DragFirstSquareTo(*input_, world(), *shape, (*squares.begin())->transform().position(),
+                                       hand->dragOffset);
+      return true;
+    }
   }
   return false;
+}
+
+// Without a unit bay the ship cannot hurt the opponent: a hand without one is rerolled, twice a
+// build phase at most, while the coins allow.
+bool MatchAutoplayer::RerollForUnits(GameplayManager& match) {
+  const Drovane::Gameplay::SpaceShip* ship = match.playerShip.get();
+  const ShapeManager* hand = match.shapeManager.get();
+  const auto* currencies = Pelliq::CurrencyManager::Instance();
+  if (ship == nullptr || hand == nullptr || currencies == nullptr || rerollsThisBuild_ >= maxRerollsPerBuild)
+    return false;
+  const auto hasUnits = [](const ::Shape* shape) { return Worth(*shape) == kUnitWorth; };
+  const std::vector<::Shape*> placed = ScriptedMoves::PlacedShapes(*ship);
+  if (std::any_of(placed.begin(), placed.end(), hasUnits)) return false;
+  for (const ::Shape* shape : engine::Live(hand->shapes())) {
+    if (hasUnits(shape)) return false;
+  }
+  if (currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) < hand->RerollPrice()) return false;
+  if (!TapButton("Reroll Button")) return false;
+  ++rerollsThisBuild_;
+  return true;
 }
 
 bool MatchAutoplayer::BuyLockPanel(GameplayManager& match) {
@@ -266,11 +342,11 @@ void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
   std::string how;
   if (const auto& battle = match.LastBattleRound(); battle && battle->round == match.CurrentRound()) {
     using Ending = GameplayManager::BattleRoundResult::Ending;
-    how = fmt::format(", {}; hull lost: player {:.0f}, enemy {:.0f}",
+    how = fmt::format(", {} after {:.0f} s; hull lost: player {:.0f}, enemy {:.0f}",
                       battle->ending == Ending::PlayerDestroyed  ? "player's mothership destroyed"
                       : battle->ending == Ending::EnemyDestroyed ? "enemy mothership destroyed"
                                                                  : "time ran out",
-                      battle->playerHullLoss, battle->enemyHullLoss);
+                      battle->seconds, battle->playerHullLoss, battle->enemyHullLoss);
   }
   Say(fmt::format("match {} round {}: {} ({}-{}){}", matchesPlayed_ + firstMatchNumber, match.CurrentRound(),
                   result, player, enemy, how));

@@ -18,8 +18,10 @@ class GameplayManager;
 namespace Kelvora {
 
 // Plays whole matches by touch, the way a player would, for the headless runner and the window
-// checks. From the menu it presses PLAY; in every build phase it drags hand shapes onto free cells
-// of the player's ship, buys the cheapest lock panel it can afford and presses READY; in battles
+// checks. From the menu it presses PLAY; in every build phase it plays the hand from its most
+// useful shape down (a unit bay first), dragging each onto free cells of the player's ship or,
+// once it no longer fits, into an equal placed shape, rerolls a hand without a unit bay
+// while the ship has none, buys the cheapest lock panel it can afford and presses READY; in battles
 // it taps every unit card as soon as it holds a formation (as many drones as one release takes,
 // or the type's cap when that is smaller), alternately as the mouse (finger 0, window pixels)
 // and as a second finger on a touch screen (finger 1), and lets the battle run until a
@@ -50,6 +52,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   int retryFrames = 90;
   // Frames between two card taps in a battle.
   int cardTapFrames = 20;
+  // Rerolls at most in one build phase, for a hand without a unit bay.
+  int maxRerollsPerBuild = 2;
 
   int matchesPlayed() const { return matchesPlayed_; }
   bool finished() const override { return matchesPlayed_ >= matches; }
@@ -70,6 +74,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   void InMatch(GameplayManager& match);
   void Build(GameplayManager& match);
   bool PlaceShape(GameplayManager& match);
+  bool RerollForUnits(GameplayManager& match);
   bool BuyLockPanel(GameplayManager& match);
   void Battle(GameplayManager& match);
   // Taps the first card that holds a formation; false when none does.
@@ -95,6 +100,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   engine::Ref<Drovane::Gameplay::PlayerUnitSpawner> watchedProducer_;
   engine::Connection releases_;
   int busyUntil_ = 0;
+  int rerollsThisBuild_ = 0;
   int matchesPlayed_ = 0;
   bool inMatch_ = false;
   int scoredPlayer_ = 0;

@@ -38,7 +38,7 @@ class ShipBuilderTest : public BuildFixture {
 TEST_F(ShipBuilderTest, CellsSitOnTheGridCellLayerInTheSidesTint) {
   ASSERT_NE(built.ship, nullptr);
   EXPECT_EQ(built.ship->FactionType(), FactionType::Player);
-  EXPECT_FLOAT_EQ(built.ship->HP(), 1000.0f);
+  EXPECT_FLOAT_EQ(built.ship->HP(), 1500.0f);
   ASSERT_EQ(built.ship->GridCells().size(), 48u);
   const auto look = Kelvora::Drovane::PlayerShipLook();
   for (const Cell* cell : engine::Live(built.ship->GridCells())) {

@@ -19,7 +19,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "e2219b46e3825c7c";
+constexpr const char* kSeedOneMatchOneLog = "bfd61b179d97df3b";
 
 // One headless run of the real application from a fresh data folder, as `--matches N --seed S`
 // makes it; returns what the runner printed.
@@ -51,7 +51,7 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
   const std::vector<std::string> first = PlayHeadless(2, 1);
   const std::regex round(
       R"(match [12] round \d+: (Victory|Defeat|Draw) \(\d-\d\), )"
-      R"((player's mothership destroyed|enemy mothership destroyed|time ran out); hull lost: player \d+, enemy \d+)");
+      R"((player's mothership destroyed|enemy mothership destroyed|time ran out) after \d+ s; hull lost: player \d+, enemy \d+)");
   const std::regex end(
       R"(match ([12]): (Victory|Defeat) (\d)-(\d) after \d+ rounds \(event log ([0-9a-f]{16})\))");
   int ends = 0;
