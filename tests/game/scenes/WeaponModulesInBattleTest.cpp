@@ -12,14 +12,14 @@
 #include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
 #include "game/combat/DroneShip.h"
+#include "game/combat/Module_BarrageLauncher.h"
+#include "game/combat/Module_LaserShooter.h"
 #include "game/combat/WeaponsDB.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
 #include "game/ship/ShipHealthHandler.h"
 #include "game/ship/SpaceShip.h"
-#include "game/ship/modules/Module_BarrageLauncher.h"
-#include "game/ship/modules/Module_LaserShooter.h"
 #include "tests/game/shell/BootWorld.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ship/modules/Module_LaserShooter.h"
+#include "game/combat/Module_LaserShooter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ship/modules/Module_BarrageLauncher.h"
+#include "game/combat/Module_BarrageLauncher.h"
 
 #include <cstddef>
 #include <string>
