@@ -1,7 +1,8 @@
 // A combat frame at the game's geometry: the real headless application boots (content, registry,
-// save record), opens the match scene and starts its first battle with 100, 250 or 500 drones of
-// the shipped catalogue, half a side, between the two motherships where the match scene puts
-// them, and four carriers per drone in flight. Drones and motherships get a health no battle can
+// save record), opens the match scene, puts two of the shipped barrage launchers and two lasers
+// on each side's grid and starts its first battle with 100, 250 or 500 drones of the shipped
+// catalogue, half a side, between the two motherships where the match scene puts them, and four
+// carriers per drone in flight. Drones and motherships get a health no battle can
 // spend, so the count stays put; the enemy's scripted waves are switched off for the same reason.
 // Each frame the drones' own shots fly with the carriers the benchmark tops up: straight pellets
 // from a drone of one side at a drone of the other, taken from the weapon catalogue's pool as the
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -34,6 +36,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/pool/ObjectPool.h"
+#include "game/build/Shape.h"
+#include "game/build/ShapesDBSO.h"
+#include "game/build/grid/GridGenerator.h"
 #include "game/combat/DroneDB.h"
 #include "game/combat/DroneShip.h"
 #include "game/combat/Projectile2D.h"
@@ -106,6 +111,8 @@ class Battle {
       waves->SetEnabled(false);
     StepUntil([&] { return match_->CurrentPhase() == Kelvora::GameplayPhases::Build; },
               "no build phase began");
+    PlaceWeapons(*player_, FactionType::Player);
+    PlaceWeapons(*enemy_, FactionType::Enemy);
     match_->SetPlayerReady();
     match_->SetEnemyReady();
     StepUntil([&] { return match_->IsBattleRunning(); }, "the battle never began");
@@ -188,6 +195,35 @@ class Battle {
       Immortal(drone.healthHandler.get());
       into.push_back(&drone);
     }
+  }
+
+  // The shipped barrage launcher and laser, two of each, on the side's grid: their missiles and
+  // beams join the drones' carriers in every frame.
+  void PlaceWeapons(SpaceShip& ship, FactionType side) {
+    const auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+    const GridGenerator* grid = ship.gridGenerator.get();
+    if (registry == nullptr || registry->ShapesDB() == nullptr || grid == nullptr)
+      throw std::runtime_error("no shape catalogue or grid for the weapons");
+    engine::Scene& scene = match_->gameObject().scene();
+    int placed = 0;
+    for (const Kelvora::Drovane::ShapeTemplate& shape : registry->ShapesDB()->GetAllShapes()) {
+      const std::string_view kind = shape.definition.module.values->Kind();
+      if (kind != "Barrage" && kind != "Laser") continue;
+      for (int copy = 0; copy < 2; ++copy) {
+        for (int row = 1; row < grid->rows; ++row) {
+          ::Shape& made = shape.prefab.Instantiate(scene);
+          made.Init(side, 1);
+          made.MoveFirstSquareTo(grid->GetCellAt(row, 1 + 3 * copy)->transform().position());
+          made.PlaceShapeOnShip(&ship);
+          if (made.IsPlaced()) {
+            ++placed;
+            break;
+          }
+          engine::Destroy(made.gameObject());
+        }
+      }
+    }
+    if (placed != 4) throw std::runtime_error("the weapons did not fit on the grid");
   }
 
   // Launches pellets from drones of one side at drones of the other until the benchmark's own

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,7 +28,11 @@ class LineRenderer : public Drawable {
   void SetWidth(float width) { startWidth = endWidth = width; }
   void SetColor(Color color) { startColor = endColor = color; }
 
-  void SetPositions(std::vector<Vec3> positions) { positions_ = std::move(positions); }
+  // Into the memory it has: a beam moves its ends every frame.
+  void SetPositions(std::span<const Vec3> positions) {
+    positions_.assign(positions.begin(), positions.end());
+  }
+  void SetPositions(std::initializer_list<Vec3> positions) { positions_.assign(positions); }
   const std::vector<Vec3>& positions() const { return positions_; }
   int positionCount() const { return static_cast<int>(positions_.size()); }
   // New points start at the origin; shrinking drops the last ones.
