@@ -76,6 +76,8 @@ class Component : public Object {
   // world skips the component for that hook until it ticks again. A component ticks every hook
   // its class has until it says otherwise; a call for a hook the class lacks changes nothing.
   void SetTicking(FrameHook hook, bool ticking);
+  // Whether the class has `hook` and the component has not stopped it.
+  bool IsTicking(FrameHook hook) const { return (frameHooks_ & hook) != 0 && (resting_ & hook) == 0; }
 
   // Whether T overrides a trigger hook: naming the hook through T finds the override's class.
   template <class T>

@@ -30,7 +30,6 @@ void TrailRenderer::LateUpdate() {
     // Rests until it is drawn again (Draw wakes it), so a headless battle does not visit it.
     if (!points_.empty() || lastRecorded_) Clear();
     SetTicking(kLateUpdate, false);
-    asleep_ = true;
     return;
   }
   Record();
@@ -67,10 +66,9 @@ std::size_t TrailRenderer::BuildTriangles(const Camera& camera, std::vector<Vert
 }
 
 void TrailRenderer::Draw(DrawContext& context) {
-  if (asleep_) {
+  if (!IsTicking(kLateUpdate)) {
     // Drawn again after frames that were not: this frame's point, as LateUpdate would have
     // taken it (nothing moves between the two).
-    asleep_ = false;
     SetTicking(kLateUpdate, true);
     Record();
   }

@@ -67,7 +67,6 @@ class TrailRenderer : public Drawable {
   // Kept after its point expires, so an object at rest records nothing more.
   std::optional<Vec3> lastRecorded_;
   std::vector<Vertex> vertices_;  // reused each frame
-  bool asleep_ = false;           // LateUpdate stopped while the renderer did not draw
 };
 
 }  // namespace engine
