@@ -23,9 +23,10 @@ mkdir -p "$work/home"
 # One run starts in another working folder.
 binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
 work="$(cd "$work" && pwd)"
-# The default data folder is found through these; none of the runs may touch the caller's.
+# The default data folder and the analytics file are found through these; none of the runs may
+# touch the caller's.
 export HOME="$work/home"
-unset KELVORA_DATA_DIR XDG_DATA_HOME
+unset KELVORA_DATA_DIR XDG_DATA_HOME KELVORA_ANALYTICS
 
 ln -s loop "$work/loop"
 : >"$work/file"

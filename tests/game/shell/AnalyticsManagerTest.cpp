@@ -186,7 +186,6 @@ TEST(AnalyticsManager, OnlyReadsAndListensWhileEnabled) {
 // appends to analytics.jsonl in the data folder.
 TEST(AnalyticsManager, TheBootReportsToTheDataFolderFromEveryScene) {
   kelvora_test::BootWorld boot;
-  boot.env.Set(AnalyticsFileBackend::kEnvironmentVariable, nullptr);
   boot.Boot();
   EventController::TriggerEvent(EventID::EVENT_GAME_STARTED, {});
   boot.Request(Kelvora::ESceneIndex::EGameScene);
