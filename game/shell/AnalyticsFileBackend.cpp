@@ -68,7 +68,9 @@ bool MakeFolders(const std::filesystem::path& file) {
 
 // Appends `text` in one write; the reason it failed, or empty.
 std::string AppendOnce(const std::filesystem::path& file, std::string_view text) {
-  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+  // Never waits: a FIFO in the file's place with nobody reading it fails rather than holding up
+  // the frame; a regular file ignores the flag.
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
   int fd = ::open(file.c_str(), kFlags, S_IRUSR | S_IWUSR);
   if (fd < 0 && errno == ENOENT && !file.parent_path().empty()) {
     if (!MakeFolders(file)) return "its folder cannot be made: " + SystemError(errno);

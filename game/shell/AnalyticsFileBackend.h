@@ -18,8 +18,9 @@ namespace Kelvora::Shell {
 // being written and writers of other runs do not interleave within a line. There is no flush to
 // disk per line: reports are not worth a wait. A line that would take the file past
 // kRotateBytes first moves the file to "<file>.1" (replacing the older one), so at most two
-// files' worth is kept. A report that cannot be written is dropped; the first such failure of a
-// run is logged as an error, later ones are not, and the next report tries again.
+// files' worth is kept. A report that cannot be written is dropped (writing never waits); the
+// first such failure of a run is logged as an error, later ones are not, and the next report
+// tries again.
 class AnalyticsFileBackend : public AnalyticsBackend {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <any>
 #include <cstdint>
@@ -171,23 +172,28 @@ TEST(AnalyticsFileBackend, RotatesBeforePassingOneMebibyte) {
   }
 }
 
-// A file that cannot be written loses its reports with one error for the run; the next run says
-// so again.
+// A file that cannot be written (under a regular file, which stops root too; a FIFO nobody reads,
+// which must not hold the game up) loses its reports with one error for the run; the next run
+// says so again.
 TEST(AnalyticsFileBackend, AnUnwritableFileLogsOneErrorPerRun) {
   kelvora_test::TempDir dir;
   kelvora_test::WriteBytes(dir.path() / "file", "in the way");
-  const std::filesystem::path file = dir.path() / "file" / AnalyticsFileBackend::kFileName;
-  for (int runs = 1; runs <= 2; ++runs) {
-    engine::LogCapture log;
-    ReportingRun run(file);
-    run.Report(EventID::EVENT_GAME_STARTED);
-    run.Report(EventID::EVENT_GAME_OVER, false);
-    run.Report(EventID::EVENT_TALENT_UPGRADED, TalentUpgradeData{"DRONE_HP", 2});
-    const std::vector<engine::LogEntry> entries = log.Entries();
-    ASSERT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
-    for (const engine::LogEntry& entry : entries) {
-      if (entry.level != engine::LogLevel::Error) continue;
-      EXPECT_NE(entry.text.find(file.string()), std::string::npos) << entry.text;
+  const std::filesystem::path fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& file : {dir.path() / "file" / AnalyticsFileBackend::kFileName, fifo}) {
+    for (int runs = 1; runs <= 2; ++runs) {
+      SCOPED_TRACE(file.string());
+      engine::LogCapture log;
+      ReportingRun run(file);
+      run.Report(EventID::EVENT_GAME_STARTED);
+      run.Report(EventID::EVENT_GAME_OVER, false);
+      run.Report(EventID::EVENT_TALENT_UPGRADED, TalentUpgradeData{"DRONE_HP", 2});
+      const std::vector<engine::LogEntry> entries = log.Entries();
+      ASSERT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+      for (const engine::LogEntry& entry : entries) {
+        if (entry.level != engine::LogLevel::Error) continue;
+        EXPECT_NE(entry.text.find(file.string()), std::string::npos) << entry.text;
+      }
     }
   }
 }
