@@ -68,7 +68,8 @@ void Start(Worker& worker, const MatchWorkersOptions& options, const std::filesy
                                     "--matches",        "1",
                                     "--match-number",   std::to_string(worker.match),
                                     "--seed",           std::to_string(worker.seed),
-                                    "--data-dir",       data.string()};
+                                    "--data-dir",       data.string(),
+                                    "--analytics",      options.analytics};
   if (options.frames >= 0) {
     words.push_back("--frames");
     words.push_back(std::to_string(options.frames));

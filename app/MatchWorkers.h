@@ -18,6 +18,8 @@ struct MatchWorkersOptions {
   int frames = -1;
   // Each worker starts from a copy of this folder; from an empty one when it does not exist.
   std::filesystem::path startingData;
+  // Passed on to every worker as its --analytics: an absolute file, or "off".
+  std::string analytics = "off";
 };
 
 // The i-th number (i from 1) of a SplitMix64 sequence started from `seed`.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/MatchWorkers.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/storage/JsonReader.h"
 #include "game/save/UserDataManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/shell/AnalyticsFileBackend.h"
 #include "tools/ToolScenes.h"
 #include "tools/autoplay/ScriptedPlayer.h"
 #include "tools/sandbox/SandboxScene.h"
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
   int matchNumber = 1;
   std::string seedText;
   std::string dataDir;
+  std::string analytics;
   CLI::Option* headlessOption = cli.add_flag(
       "--headless", headless, "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
   CLI::Option* showcaseOption =
@@ -187,11 +190,27 @@ int main(int argc, char** argv) {
                  "Keep the player's data in DIR (default: $KELVORA_DATA_DIR, else $XDG_DATA_HOME/kelvora, "
                  "else ~/.local/share/kelvora)")
       ->type_name("DIR");
+  cli.add_option("--analytics", analytics,
+                 "Append the analytics reports (matches started and finished, upgrades) to FILE instead of "
+                 "analytics.jsonl in the data folder, or send none with \"off\"; the log lines stay")
+      ->type_name("FILE|off")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string { return text.empty() ? "no file is named" : ""; }, ""));
   CLI11_PARSE(cli, argc, argv);
 
   // Everything that looks for the data folder asks the environment, so the option goes there
   // before anything reads it.
   if (!dataDir.empty()) ::setenv("KELVORA_DATA_DIR", dataDir.c_str(), 1);
+  // The same for the analytics file, made absolute so that it names one file for every process.
+  if (!analytics.empty()) {
+    std::string target = analytics;
+    std::error_code error;
+    if (analytics != Kelvora::Shell::AnalyticsFileBackend::kOff) {
+      const std::filesystem::path absolute = std::filesystem::absolute(analytics, error);
+      if (!error) target = absolute.string();
+    }
+    ::setenv(Kelvora::Shell::AnalyticsFileBackend::kEnvironmentVariable, target.c_str(), 1);
+  }
 
   if (seedOption->count() > 0) {
     engine::Random::Seed(*ParseSeed(seedText));
@@ -221,6 +240,11 @@ int main(int argc, char** argv) {
     options.seed = engine::Random::CurrentSeed();
     options.frames = frames;
     options.startingData = data;
+    // A worker's own data folder is thrown away with what it wrote there, and the starting one
+    // stays as it was: reports go only to a file named for them.
+    const char* reports = std::getenv(Kelvora::Shell::AnalyticsFileBackend::kEnvironmentVariable);
+    options.analytics =
+        reports != nullptr && *reports != '\0' ? reports : Kelvora::Shell::AnalyticsFileBackend::kOff;
     return Kelvora::PlayMatchesInWorkers(options) ? 0 : kWorkerFailedExitCode;
   }
 

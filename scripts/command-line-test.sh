@@ -3,7 +3,8 @@
 # can be kept in, and checks each exit status and the message on stderr; then replaces the data
 # folder of a running game by a file and checks that the run, whose last save failed, says so and
 # exits with that status; last, plays matches in worker processes (--jobs) and checks that their
-# lines do not depend on how many run at once and that a killed worker is reported.
+# lines do not depend on how many run at once, that their reports reach the --analytics file
+# (and none is written with --analytics off), and that a killed worker is reported.
 #
 #   scripts/command-line-test.sh KELVORA_BINARY WORK_FOLDER
 #
@@ -22,9 +23,10 @@ mkdir -p "$work/home"
 # One run starts in another working folder.
 binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
 work="$(cd "$work" && pwd)"
-# The default data folder is found through these; none of the runs may touch the caller's.
+# The default data folder and the analytics file are found through these; none of the runs may
+# touch the caller's.
 export HOME="$work/home"
-unset KELVORA_DATA_DIR XDG_DATA_HOME
+unset KELVORA_DATA_DIR XDG_DATA_HOME KELVORA_ANALYTICS
 
 ln -s loop "$work/loop"
 : >"$work/file"
@@ -145,12 +147,18 @@ fi
 # once, and leave the starting data folder (here a record one match has been played on) as it was.
 "$binary" --headless --matches 1 --seed 5 --data-dir "$work/jobs-start" >/dev/null 2>&1 </dev/null ||
   fail "the match that makes the starting record of the --jobs runs failed"
+# That match's end is reported in the data folder's analytics file.
+[ "$(grep -c '"op":"GameFinished"' "$work/jobs-start/analytics.jsonl" 2>/dev/null)" = 1 ] ||
+  fail "a played match left no report in analytics.jsonl: $(cat "$work/jobs-start/analytics.jsonl" 2>&1)"
 cp -r "$work/jobs-start" "$work/jobs-start-before"
+# The workers' reports go to the file --analytics names, all three matches' in one file.
 for jobs in 1 3; do
   status=0
   "$binary" --headless --matches 3 --seed 5 --jobs "$jobs" --data-dir "$work/jobs-start" \
-    >"$work/jobs-$jobs" 2>"$work/stderr" </dev/null || status=$?
+    --analytics "$work/jobs-$jobs.jsonl" >"$work/jobs-$jobs" 2>"$work/stderr" </dev/null || status=$?
   [ "$status" = 0 ] || fail "--jobs $jobs: exit status $status, expected 0; stderr: $(tail -c 600 "$work/stderr")"
+  [ "$(grep -c '"op":"GameFinished"' "$work/jobs-$jobs.jsonl" 2>/dev/null)" = 3 ] ||
+    fail "--jobs $jobs --analytics FILE: not three reports in it: $(cat "$work/jobs-$jobs.jsonl" 2>&1)"
 done
 if [ "$(grep -c '^match [123]: ' "$work/jobs-1")" != 3 ]; then
   fail "--jobs 1 --matches 3 does not print three final scores: $(cat "$work/jobs-1")"
@@ -167,9 +175,13 @@ match2_seed=13877614986023876344
 cp -r "$work/jobs-start-before" "$work/jobs-replay"
 status=0
 "$binary" --headless --matches 1 --match-number 2 --seed "$match2_seed" --data-dir "$work/jobs-replay" \
-  >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+  --analytics off >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
 if [ "$status" != 0 ] || ! diff <(grep '^match 2' "$work/jobs-1") "$work/stdout" >/dev/null; then
   fail "match 2 replayed alone (status $status) differs from its --jobs run: $(cat "$work/stdout")"
+elif ! cmp -s "$work/jobs-start-before/analytics.jsonl" "$work/jobs-replay/analytics.jsonl"; then
+  fail "a match played with --analytics off changed analytics.jsonl"
+elif ! grep -q "Analytics Event: GameOver WIN" "$work/stderr"; then
+  fail "a match played with --analytics off does not log its end: $(tail -c 600 "$work/stderr")"
 else
   echo "ok: match 2 of a --jobs run replayed alone"
 fi

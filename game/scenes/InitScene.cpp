@@ -1,5 +1,9 @@
 #include "game/scenes/InitScene.h"
 
+#include <filesystem>
+#include <memory>
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -14,6 +18,8 @@
 #include "game/core/ScreenTimer.h"
 #include "game/match/AnnouncementTemplate.h"
 #include "game/scenes/LoadingScreen.h"
+#include "game/shell/AnalyticsFileBackend.h"
+#include "game/shell/AnalyticsManager.h"
 #include "game/shell/GameInitManager.h"
 #include "game/shell/SaveFailureNotice.h"
 #include "game/ui/UiKit.h"
@@ -44,6 +50,13 @@ void BuildSaveNotice(engine::Scene& scene) {
   root.AddComponent<Shell::SaveFailureNotice>().banner = &banner;
 }
 
+// Here, where it hears the menu's and the game scene's events alike.
+void BuildAnalytics(engine::Scene& scene) {
+  auto& analytics = scene.CreateObject("AnalyticsManager").AddComponent<Shell::AnalyticsManager>();
+  if (std::optional<std::filesystem::path> file = Shell::AnalyticsFileBackend::ConfiguredFile())
+    analytics.SetBackend(std::make_unique<Shell::AnalyticsFileBackend>(std::move(*file)));
+}
+
 }  // namespace
 
 void BuildInitScene(engine::Scene& scene) {
@@ -67,6 +80,7 @@ void BuildInitScene(engine::Scene& scene) {
   boot.loadingSceneUIManager = screen.manager;
   boot.indeterminateLoader = screen.indeterminateLoader;
   BuildSaveNotice(scene);
+  BuildAnalytics(scene);
 
   scene.CreateObject("ScreenTimer").AddComponent<Helper::ScreenTimer>();
 }

@@ -7,9 +7,11 @@ class Scene;
 namespace Kelvora {
 
 // The first scene, loaded for the whole run: the boot and scene-change driver, the loading
-// screen, the configuration registry and the screen timer. Every file of the content folder is
-// read and checked first (Content::LoadGameContent) and kept by the registry; a bad one throws
-// engine::ContentError naming the file and the field before any object is made.
+// screen, the configuration registry, the analytics reports (to the file
+// Shell::AnalyticsFileBackend::ConfiguredFile names, or only to the log) and the screen timer.
+// Every file of the content folder is read and checked first (Content::LoadGameContent) and kept
+// by the registry; a bad one throws engine::ContentError naming the file and the field before
+// any object is made.
 void BuildInitScene(engine::Scene& scene);
 
 }  // namespace Kelvora

@@ -22,6 +22,7 @@
 #include "game/core/SharedTypes.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/shell/AnalyticsFileBackend.h"
 #include "game/shell/GameInitManager.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"
@@ -72,11 +73,13 @@ class ShellEventLog {
 };
 
 // A world set up like the application's (renderer with a headless backend, touch input, the
-// interface raycaster, physics, audio), with the game's scenes registered and the data folder in a temporary
-// folder. Boot() loads the init scene in place of the harness' own scene.
+// interface raycaster, physics, audio), with the game's scenes registered and the data folder (with the
+// analytics file) in a temporary folder. Boot() loads the init scene in place of the harness' own scene.
 struct BootWorld {
   BootWorld() : input(test.world()) {
     env.Set("KELVORA_DATA_DIR", data.path().c_str());
+    // Reports go to the temporary data folder too, never to a file the caller's environment names.
+    env.Set(Kelvora::Shell::AnalyticsFileBackend::kEnvironmentVariable, nullptr);
     Kelvora::Pelliq::GameDataManager::ResetInstance();
     engine::World& world = test.world();
     world.AddSubsystem<engine::Renderer>(std::make_unique<engine::HeadlessRenderBackend>());
