@@ -140,6 +140,7 @@ void MatchAutoplayer::Update() {
   if (match != nullptr && !inMatch_) {
     inMatch_ = true;
     matchFinished_ = false;
+    resultShownAt_ = -1.0f;
     scoredPlayer_ = scoredEnemy_ = 0;
     buildRound_ = battleRound_ = 0;
   } else if (match == nullptr) {
@@ -175,13 +176,14 @@ void MatchAutoplayer::InMatch(GameplayManager& match) {
 
 void MatchAutoplayer::GameOver(const GameplayManager& match) {
   const auto* screen = FindInScenes<Drovane::UIGameOver>(world());
-  // The screen has granted the rewards and shown the experience bar to its end.
-  if (screen == nullptr || !screen->xpShown()) return;
+  if (screen == nullptr || !screen->shown()) return;
   if (!matchFinished_) {
     FinishMatch(match);
     ReportRewards(*screen);
-    resultShownAt_ = world().time().time();
   }
+  // The experience bar runs to its end first.
+  if (!screen->xpShown()) return;
+  if (resultShownAt_ < 0.0f) resultShownAt_ = world().time().time();
   if (TapButton("Chest Button")) {
     busyUntil_ = world().time().frameCount() + retryFrames;
     return;

@@ -118,7 +118,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   int movesThisBuild_ = 0;
   int battleRound_ = 0;
   bool matchFinished_ = false;
-  float resultShownAt_ = 0.0f;
+  // When the game-over screen had shown its experience bar; below 0 before.
+  float resultShownAt_ = -1.0f;
   std::string eventLog_;
   std::vector<EventSubscription> subscriptions_;
 };

@@ -72,6 +72,8 @@ class UIGameOver : public engine::Component {
   // Shows the chest and starts the reveal of its cards.
   void OpenChest();
 
+  // The game over has come and the screen is up.
+  bool shown() const { return handled_; }
   // What this match granted; empty until the game over.
   const std::optional<MatchOutcome>& outcome() const { return outcome_; }
   const std::vector<engine::Ref<UIChestCard>>& chestCards() const { return chestCards_; }
