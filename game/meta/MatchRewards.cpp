@@ -158,7 +158,6 @@ MatchOutcome MatchRewards::Grant(const RewardsDB& rewards, bool won, UserDataBlo
   outcome.XPGain = DrawBelow(rng, config.XP);
   outcome.StartLevel = std::max(record.XPLevel, 0);
   outcome.FinalLevel = outcome.StartLevel;
-  outcome.StartFill = Fill(record.CurrentXP, record.TargetXP);
   ProgressXP(outcome, rewards, record, target);
   RewardPlayer(outcome, rewards, record, catalogue, rng);
   return outcome;

@@ -42,8 +42,6 @@ struct MatchOutcome {
   std::int32_t XPGain = 0;
   int StartLevel = 0;
   int FinalLevel = 0;
-  // The bar before the gain: the record's XP over its level's target.
-  float StartFill = 0.0f;
   std::vector<XPStep> Steps;
   std::vector<ChestRewardConfig> RewardsGranted;
   // In the order they are revealed: chest by chest, its unlock first, then its picks.

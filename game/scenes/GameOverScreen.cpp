@@ -62,6 +62,7 @@ std::shared_ptr<const engine::Prefab<UIChestCard>> MakeChestCardTemplate() {
     card.unitIcon = &Picture(faceObject, "Unit Icon", layout.unitIcon, "", kTitle);
     card.txt_ModuleName =
         &Label(faceObject, "Name", layout.name, "", kTitle, true, HorizontalAlignment::Left);
+    card.txt_ModuleName->wordWrap = true;
     card.txt_Level = &Label(faceObject, "Level", layout.level, "", kMuted, false, HorizontalAlignment::Left);
     card.txt_Count = &Label(faceObject, "Count", layout.count, "", kAmber, true, HorizontalAlignment::Left);
     engine::ui::RectTransform& badge = AddElement(faceObject, "New", layout.newLabel);

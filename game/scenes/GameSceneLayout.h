@@ -218,10 +218,11 @@ struct GameSceneLayout {
     engine::Color back = Ui::kTealDim;
     engine::Color face = Ui::kBarTrack;
     Label backMark{{0.0f, 40.0f, 280.0f, 146.0f}, 120.0f};
-    engine::CanvasRect icon{16.0f, 16.0f, 76.0f, 76.0f};
-    engine::CanvasRect unitIcon{64.0f, 62.0f, 40.0f, 40.0f};
-    Label name{{104.0f, 14.0f, 164.0f, 40.0f}, 28.0f};
-    Label level{{104.0f, 56.0f, 164.0f, 32.0f}, 24.0f};
+    engine::CanvasRect icon{16.0f, 14.0f, 72.0f, 72.0f};
+    engine::CanvasRect unitIcon{58.0f, 56.0f, 40.0f, 40.0f};
+    // Two lines for the longer names.
+    Label name{{100.0f, 8.0f, 170.0f, 64.0f}, 25.0f};
+    Label level{{100.0f, 72.0f, 170.0f, 28.0f}, 22.0f};
     Label count{{16.0f, 104.0f, 170.0f, 56.0f}, 48.0f};
     engine::CanvasRect newLabel{190.0f, 112.0f, 74.0f, 40.0f};
     float newSize = 28.0f;

@@ -181,13 +181,14 @@ void MatchAutoplayer::GameOver(const GameplayManager& match) {
     FinishMatch(match);
     ReportRewards(*screen);
   }
-  // The experience bar runs to its end first.
+  // The experience bar runs to its end first, then the chest's cards, when there is one.
   if (!screen->xpShown()) return;
-  if (resultShownAt_ < 0.0f) resultShownAt_ = world().time().time();
   if (TapButton("Chest Button")) {
     busyUntil_ = world().time().frameCount() + retryFrames;
     return;
   }
+  if (screen->chestOpened() && !screen->cardsRevealed()) return;
+  if (resultShownAt_ < 0.0f) resultShownAt_ = world().time().time();
   if (world().time().time() < resultShownAt_ + resultHoldSeconds) return;
   if (matchesPlayed_ >= matches) {
     if (quitWhenDone) world().RequestQuit();

@@ -50,8 +50,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   int settleFrames = 8;
   // Moves at most in one build phase before READY is pressed.
   int maxMovesPerBuild = 12;
-  // Game seconds the game-over screen stays up, once its experience bar has filled, before it is
-  // left (or the world asked to quit); a chest's reveal may take longer.
+  // Game seconds the game-over screen stays up, once its experience bar has filled and a chest's
+  // cards have all turned, before it is left (or the world asked to quit).
   float resultHoldSeconds = 1.5f;
   // Frames before a press that did not take is tried again.
   int retryFrames = 90;

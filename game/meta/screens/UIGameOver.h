@@ -79,6 +79,7 @@ class UIGameOver : public engine::Component {
   const std::vector<engine::Ref<UIChestCard>>& chestCards() const { return chestCards_; }
   // The experience bar and the chests' reveal have run to their ends.
   bool xpShown() const { return xpShown_; }
+  bool chestOpened() const { return chestOpened_; }
   bool cardsRevealed() const { return cardsRevealed_; }
 
   void Awake() override;
