@@ -12,7 +12,10 @@
 #include "engine/ui/Text.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
+#include "game/combat/DroneDB.h"
+#include "game/core/SOReferenceProvider.h"
 #include "game/match/GameplayManager.h"
 #include "game/meta/screens/UIChestCard.h"
 #include "game/meta/screens/UIGameOver.h"
@@ -296,6 +299,44 @@ TEST_F(GameSceneTest, AWinThatFillsALevelSavesEverythingAtOnceAndRevealsTheChest
   boot.StepUntilFadedOut();
   EXPECT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
   EXPECT_EQ(Saved().XPLevel, 1);
+}
+
+// A card shows the module's icon, a unit bay's drone beside it, and the cards held against the next
+// upgrade: the arrow once they cover it, nothing to count towards at the top meta level.
+TEST_F(GameSceneTest, AChestCardShowsTheModuleItsDroneAndHowFarItsCardsGo) {
+  using Kelvora::Drovane::UIChestCard;
+  const auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+  const Kelvora::Drovane::ShapesDBSO& shapes = *registry->ShapesDB();
+  const std::string scout = registry->DronesDB()->GetDroneByID(1)->definition.DisplayIcon;
+  struct Case {
+    int module, metaLevel, cards;
+    const char* progress;
+    bool arrow, full;
+    std::string droneIcon;
+  };
+  const Case cases[] = {
+      {kSkimmerBay, 0, 3, "3/2", true, true, scout},
+      {1, 1, 2, "2/5", false, false, ""},
+      {2, 4, 7, "MAX", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    Record().ModuleMetaLevel[c.module] = c.metaLevel;
+    Record().ModuleUpgradeCards[c.module] = c.cards;
+    UIChestCard& card = Screen().chestCardTemplate->Instantiate(
+        boot.Loaded(ESceneIndex::EGameScene).CreateObject("Cards").transform());
+    card.Init(false, *shapes.GetShape(c.module), 2);
+    EXPECT_EQ(card.txt_Progress->text, c.progress);
+    EXPECT_EQ(card.txt_Level->text, "Level - " + std::to_string(c.metaLevel + 1));
+    EXPECT_EQ(card.txt_Count->text, "+2");
+    EXPECT_EQ(card.arrow->activeSelf(), c.arrow);
+    EXPECT_EQ(card.progress->fillColor(), c.full ? card.progress_full : card.progress_partial);
+    EXPECT_EQ(card.moduleIcon->sprite, shapes.GetShape(c.module)->definition.glyph);
+    EXPECT_EQ(card.unitIcon->gameObject().activeSelf(), !c.droneIcon.empty());
+    EXPECT_EQ(card.unitIcon->sprite, c.droneIcon);
+    EXPECT_FALSE(card.revealed());
+    EXPECT_FALSE(card.face->activeSelf()) << "face down until revealed";
+  }
 }
 
 // A unit bay placed in the build phase makes its card in the battle, in the hand's place over the
