@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Plays one whole match in a real window with the mouse alone, as a person would, on a virtual X
 # display: PLAY in the menu; in every build phase each hand shape dragged onto the grid and
-# READY; in every battle the unit cards clicked; until the result card shows. No key is ever
+# READY; in every battle the unit cards clicked; until the game-over screen shows. No key is ever
 # pressed. It keeps a screenshot of the first build phase after its drags (build.png), one of a
 # battle some seconds after the first unit card came (battle.png: the player's drones among the
-# enemy's) and one of the result card (result.png). KELVORA_SEED picks the game's seed (1).
+# enemy's) and one of the game-over screen (result.png). KELVORA_SEED picks the game's seed (1).
 #
 #   scripts/mouse-match.sh [KELVORA_BINARY] [OUTPUT_FOLDER]
 #
 # The binary defaults to build/debug/app/kelvora, the folder to build/mouse-match. It tells the
 # screen's state from the picture: the teal READY button means a build phase, the dimmed field
-# with the teal MENU button the result card, anything else a battle. Exits 0 once the result
-# card has shown, 1 when it did not within 10 minutes or the game stopped, 77 when xdotool, Xvfb
+# with the teal CONTINUE button the game-over screen (a new record gains no level in one
+# match, so no chest is offered), anything else a battle. Exits 0 once the game-over screen
+# has shown, 1 when it did not within 10 minutes or the game stopped, 77 when xdotool, Xvfb
 # or ImageMagick is missing (scripts/install-deps.sh --with-display-tools installs them).
 set -euo pipefail
 
@@ -122,7 +123,7 @@ frame="$out/frame.png"
 for _ in $(seq 1 600); do
   kill -0 "$game_pid" 2>/dev/null || { echo "mouse match failed: the game stopped" >&2; exit 1; }
   shoot "$frame"
-  if dark "$(colour "$frame" 40 300)" && teal "$(colour "$frame" 320 1135)"; then
+  if dark "$(colour "$frame" 40 300)" && teal "$(colour "$frame" 300 1600)"; then
     sleep 1
     shoot "$out/result.png"
     result=1
@@ -156,5 +157,5 @@ for _ in $(seq 1 600); do
   fi
   sleep 1
 done
-[ "$result" = 1 ] || { echo "mouse match failed: no result card within the time" >&2; exit 1; }
-echo "mouse match reached the result card after $round rounds; screenshots in $out"
+[ "$result" = 1 ] || { echo "mouse match failed: no game-over screen within the time" >&2; exit 1; }
+echo "mouse match reached the game-over screen after $round rounds; screenshots in $out"

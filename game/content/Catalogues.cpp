@@ -6,6 +6,7 @@
 #include "game/build/ShapeFactory.h"
 #include "game/content/DroneContent.h"
 #include "game/content/ProgressionContent.h"
+#include "game/content/RewardsContent.h"
 #include "game/content/TalentContent.h"
 #include "game/content/WeaponContent.h"
 
@@ -16,6 +17,7 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json", references);
   catalogues.ProgressionDB = LoadProgression(root / "progression.json");
+  catalogues.RewardsData = LoadRewards(root / "rewards.json");
   // Before the drones and shapes, whose weapons fire these carriers.
   const std::shared_ptr<Drovane::WeaponsDB> weapons = LoadWeapons(root / "weapons.json", references);
   catalogues.WeaponsDB = weapons;

@@ -9,9 +9,9 @@
 namespace Kelvora::Content {
 
 // The registry's catalogues from the content folder `root`: the talents, the round progression,
-// the damage carriers (weapons.json), the drones (drones.json) and the shapes drawn with the
-// game's look. `sprites` are the atlas' sprite names, which the shapes' glyphs must be among. The
-// layer table must be defined first (LoadRegistrySettings does it). `maxShapeLevel` is the highest
+// the match rewards (rewards.json), the damage carriers (weapons.json), the drones (drones.json) and the
+// shapes drawn with the game's look. `sprites` are the atlas' sprite names, which the shapes' glyphs must be
+// among. The layer table must be defined first (LoadRegistrySettings does it). `maxShapeLevel` is the highest
 // merge level of a shape (MaxShapeMergeLevel), up to which the drones' curves are checked as well.
 // The shape, weapon and drone ids are defined in `references`, the icons, glyphs and carrier
 // sprites are uses of sprites there. Faults throw engine::ContentError.

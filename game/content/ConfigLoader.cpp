@@ -16,6 +16,21 @@ DerivativeValue ReadPrice(const JsonNode& node) {
   return price;
 }
 
+DerivativeValue ReadExperienceCurve(const JsonNode& node) {
+  const DerivativeValue curve = ReadDerivativeValue(node);
+  if ((curve.calcType() == CalcType::Linear && curve.commonDiff() < 0.0f) ||
+      (curve.calcType() == CalcType::Exponential && curve.commonDiff() < 1.0f))
+    node["CommonDiff"].Fail("an experience curve must not fall with the level");
+  for (int level = 0; level <= kMaxCheckedPlayerLevel; ++level) {
+    const float target = curve.GetValueByLevel(level, true);
+    if (!(target >= 1.0f)) {
+      node.Fail(
+          fmt::format("gives {} experience at level {}; every level must need at least 1", target, level));
+    }
+  }
+  return curve;
+}
+
 engine::Color ReadColour(const JsonNode& node) {
   const std::string text = node.AsString();
   const std::optional<engine::Color> colour =
@@ -112,7 +127,7 @@ Helper::SOReferenceSettings LoadRegistrySettings(const std::filesystem::path& fi
   settings.DroneFormationOffset = ReadNonNegativeFloat(root, "DroneFormationOffset", 0.2f, kMaxWorldDistance);
   settings.ShapeRerollCost = ReadPrice(root["ShapeRerollCost"]);
   settings.MaxBattleRounds = ReadPositiveInt(root, "MaxBattleRounds", kMaxBattleRounds);
-  settings.PlayerXP = ReadDerivativeValue(root["PlayerXP"]);
+  settings.PlayerXP = ReadExperienceCurve(root["PlayerXP"]);
   return settings;
 }
 

@@ -37,8 +37,17 @@ inline constexpr float kMaxEffectSeconds = 60.0f;
 // Distances in world units (DronSpawnRange 0.6, DroneFormationOffset 0.2 shipped; a grid is 8 wide).
 inline constexpr float kMaxWorldDistance = 100.0f;
 
+// The player levels up to which the experience curve (PlayerXP) is checked; a player gains a
+// level every few matches.
+inline constexpr int kMaxCheckedPlayerLevel = 1000;
+
 // A curve of prices: it starts at 0 or more and never falls with the level.
 DerivativeValue ReadPrice(const JsonNode& node);
+
+// The experience a level needs (PlayerXP): it never falls with the level, and every level from 0
+// to kMaxCheckedPlayerLevel needs at least 1 once rounded, since a level that needs nothing would
+// be gained over and over.
+DerivativeValue ReadExperienceCurve(const JsonNode& node);
 
 // "#RRGGBB"
 engine::Color ReadColour(const JsonNode& node);

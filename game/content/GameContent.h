@@ -33,7 +33,7 @@ struct GameContent {
 };
 
 // Reads every file of the content folder `root` (config.json first: it defines the layer table the
-// others rely on; then currencies.json, sprites.json, talents.json, progression.json,
+// others rely on; then currencies.json, sprites.json, talents.json, progression.json, rewards.json,
 // weapons.json, drones.json, shapes.json, ships.json, match.json, waves.json and fakenames.txt),
 // then checks that every id the files use is defined. A fault in a file throws
 // engine::ContentError naming the file and the JSON path, before any later file is read; the

@@ -30,11 +30,11 @@ void CurrencyManager::Awake() {
 }
 
 void CurrencyManager::OnDestroy() {
+  if (copiesBalances_) GameDataManager::SetBeforeSave({});
   Slot::Release(*this);
 }
 
 void CurrencyManager::Subscribe() {
-  subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &CurrencyManager::SaveDataNow));
   subscriptions_.emplace_back(EventID::EVENT_APPLICATION_QUIT,
                               Callback::Bind(this, &CurrencyManager::SaveDataNow));
   subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
@@ -83,6 +83,9 @@ void CurrencyManager::StartProcess(std::function<void()> CompleteCallback) {
   for (const std::shared_ptr<Currency>& currency : currencies) {
     if (currency) currency->LoadCurrencyCount();
   }
+  // Only balances loaded from the record go back into it: before that they would overwrite it.
+  GameDataManager::SetBeforeSave([this] { CopyBalancesToRecord(); });
+  copiesBalances_ = true;
   for (const std::shared_ptr<Currency>& currency : currencies) {
     if (!currency || currency->p_CurrencyCount() != kBalanceNeverSet) continue;
     const CurrencyType type = currency->Type();
@@ -98,10 +101,13 @@ void CurrencyManager::StartProcess(std::function<void()> CompleteCallback) {
   if (CompleteCallback) CompleteCallback();
 }
 
-void CurrencyManager::SaveAllCurrencies() {
+void CurrencyManager::CopyBalancesToRecord() {
   for (const std::shared_ptr<Currency>& currency : currencies) {
     if (currency) currency->SaveCurrencyCount();
   }
+}
+
+void CurrencyManager::SaveAllCurrencies() {
   GameDataManager::GetInstance().SaveData();
 }
 

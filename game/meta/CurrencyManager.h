@@ -21,6 +21,9 @@ namespace Kelvora::Pelliq {
 // announced on the bus. Lives in the init scene from boot to exit, survives scene changes, and
 // is a step of the boot loading queue (after the player record has been loaded).
 //
+// Once the balances are loaded, every save of the record copies them into it first, whoever asks
+// for the save.
+//
 // A type that is not in `currencies` is an authoring fault: the operations that need it log an
 // error naming the type and leave everything unchanged (reading as 0, false or no icon). A
 // currency without a starting amount is handled the same way where the amount is needed.
@@ -51,7 +54,8 @@ class CurrencyManager : public engine::Component, public ILoadingEvent {
   float Progress() override { return progress; }
   void OnLoadingEventComplete() {}
 
-  // Copies every balance into the record and writes the record to the save file.
+  // Writes the record to the save file; like every save of the record, it carries the balances
+  // of this moment.
   void SaveAllCurrencies();
 
   void Awake() override;
@@ -59,11 +63,13 @@ class CurrencyManager : public engine::Component, public ILoadingEvent {
 
  private:
   Currency* Find(CurrencyType type) const;
+  void CopyBalancesToRecord();
   void SaveDataNow(const std::any& arg);
   void HandleLoadSceneRequest(const std::any& arg);
   void Subscribe();
 
   float progress = 0.0f;
+  bool copiesBalances_ = false;
   std::vector<EventSubscription> subscriptions_;
 };
 

@@ -12,7 +12,16 @@ std::unique_ptr<GameDataManager>& InstanceSlot() {
   return instance;
 }
 
+std::function<void()>& BeforeSave() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
+
+void GameDataManager::SetBeforeSave(std::function<void()> copyIntoRecord) {
+  BeforeSave() = std::move(copyIntoRecord);
+}
 
 GameDataManager& GameDataManager::GetInstance() {
   std::unique_ptr<GameDataManager>& slot = InstanceSlot();
@@ -25,7 +34,6 @@ void GameDataManager::ResetInstance() {
 }
 
 GameDataManager::GameDataManager() {
-  subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &GameDataManager::OnGameOver));
   subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
                               Callback::Bind(this, &GameDataManager::SaveData));
   subscriptions_.emplace_back(EventID::EVENT_APPLICATION_QUIT,
@@ -49,12 +57,9 @@ void GameDataManager::SaveData() {
     engine::Log::Warning("No player record has been loaded yet; the save file is left as it is");
     return;
   }
+  if (const std::function<void()>& copy = BeforeSave()) copy();
   auto& facade = SaveSystem::UserDataManager::GetInstance();
   facade.SaveUserData(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME, playerData_);
-}
-
-void GameDataManager::OnGameOver(const std::any&) {
-  SaveData();
 }
 
 void GameDataManager::SaveData(const std::any&) {

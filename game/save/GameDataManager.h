@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,9 +11,9 @@
 
 namespace Kelvora::Pelliq {
 
-// Holds the one player record of the run and writes it to the save file when a match ends, a
-// scene change is requested or the application quits. Every part of the game reaches the
-// record here and changes it in place.
+// Holds the one player record of the run and writes it to the save file when a scene change is
+// requested or the application quits (a match's end is saved by the rewards it grants). Every
+// part of the game reaches the record here and changes it in place.
 class GameDataManager {
  public:
   // The instance, created (and subscribed to the bus) on first use.
@@ -41,10 +42,14 @@ class GameDataManager {
   // an empty stand-in, and writing it would replace the player's saved progress.
   void SaveData();
 
+  // Runs first in every save: copies what is kept outside the record (the currency balances)
+  // into it, so that no save stores a record changed in place beside stale balances. Set by the
+  // owner of that state and cleared (empty) when it goes; outlives ResetInstance.
+  static void SetBeforeSave(std::function<void()> copyIntoRecord);
+
  private:
   GameDataManager();
 
-  void OnGameOver(const std::any& arg);
   void SaveData(const std::any& arg);
 
   SaveSystem::UserDataBlob playerData_;

@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
@@ -38,12 +39,12 @@
 #include "game/match/DebugHelper.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchPauseCard.h"
-#include "game/match/MatchResultPanel.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
 #include "game/opponent/StandInOpponentReady.h"
 #include "game/production/EnemySpawner.h"
 #include "game/scenes/BuildPhaseParts.h"
+#include "game/scenes/GameOverScreen.h"
 #include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/ShipBuilder.h"
 #include "game/scenes/UnitCardRow.h"
@@ -64,6 +65,8 @@ using namespace Ui;
 using namespace BuildPhaseParts;
 
 constexpr GameSceneLayout kLayout{};
+// The opponent's name until one has been matched, in the header and on the game-over screen.
+constexpr const char* kOpponentPlaceholder = "Opponent";
 
 // The effect templates the motherships' health handlers place from the pool; they live as long
 // as the match.
@@ -175,7 +178,8 @@ SideHud BuildEnemyHud(GameObject& canvas) {
       AddElement(band.gameObject(), "Rule",
                  {0.0f, bands.enemy.rect.height - bands.enemyRule, engine::kCanvasWidth, bands.enemyRule}),
       kLayout.palette.enemyShade);
-  BuildBandContents(band.gameObject(), bands.enemy, "Enemy", "Opponent", kLayout.palette.enemyAccent, hud);
+  BuildBandContents(band.gameObject(), bands.enemy, "Enemy", kOpponentPlaceholder,
+                    kLayout.palette.enemyAccent, hud);
   BuildBars(canvas, "Enemy", kLayout.bars.enemyTop, kLayout.palette.enemyAccent, hud);
   return hud;
 }
@@ -220,31 +224,6 @@ engine::ui::RectTransform& BuildOverlay(engine::Scene& scene, const std::string&
   AddPanel(AddElement(face.gameObject(), "Rule", {0.0f, 0.0f, card.width, kLayout.overlay.rule}), kTeal);
   overlay = &dim.gameObject();
   return face;
-}
-
-void BuildResultPanel(engine::Scene& scene) {
-  constexpr GameSceneLayout::ResultCard layout = kLayout.result;
-  GameObject* overlay = nullptr;
-  engine::ui::RectTransform& card = BuildOverlay(scene, "Result", layout.card, overlay);
-  GameObject& object = card.gameObject();
-  AddLabel(AddElement(object, "Caption", layout.caption.rect), "MATCH OVER", layout.caption.size, kMuted,
-           true);
-  auto& panel = scene.CreateObject("Result Panel").AddComponent<MatchResultPanel>();
-  panel.panel = overlay;
-  panel.title =
-      &AddLabel(AddElement(object, "Outcome", layout.outcome.rect), "", layout.outcome.size, kTeal, true);
-  panel.score =
-      &AddLabel(AddElement(object, "Score", layout.score.rect), "", layout.score.size, kTitle, true);
-  engine::ui::Text& coins =
-      AddLabel(AddElement(object, "Coins", layout.coins.rect), "", layout.coins.size, kAmber, true);
-  coins.inlineSpriteColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
-  panel.coins = &coins;
-  engine::ui::Button& menu =
-      AddBlockButton(object, "Menu Button", layout.menu, "MENU", kLayout.buttons.primary);
-  engine::Ref<MatchResultPanel> self(panel);
-  menu.onClick().Add([self] {
-    if (MatchResultPanel* result = self.get()) result->ReturnToMenu();
-  });
 }
 
 // The pause control in the opponent's band and the card it opens: resume, or leave the match.
@@ -492,7 +471,7 @@ void BuildGameScene(engine::Scene& scene) {
   announcements.announcementParent = &AddElement(banners, "Place", kLayout.banners).gameObject();
 
   BuildPause(scene, *enemyHud.band);
-  BuildResultPanel(scene);
+  BuildGameOverScreen(scene, std::max(registry->MaxBattleRounds(), 0), kOpponentPlaceholder);
   BuildMusic(scene);
 }
 

@@ -10,7 +10,7 @@ namespace Kelvora {
 // top and the player's at the bottom, each with its band (name, level, round markers), its three
 // hull stages and its shield bar; the countdown between them; the hand, Reroll, SELL and READY
 // along the bottom edge; the held module's panel, banners, floating numbers, the pause card and
-// the result card; and the match controller with the developer keys, wired to all of it.
+// the game-over screen; and the match controller with the developer keys, wired to all of it.
 // The boot's registry and currency registry must be up (the init scene holds them). A bad content
 // file throws engine::ContentError before anything is made.
 void BuildGameScene(engine::Scene& scene);

@@ -140,7 +140,7 @@ struct GameSceneLayout {
   };
 
   struct Buttons {
-    // READY, RESUME and MENU.
+    // READY, RESUME and CONTINUE.
     Ui::BlockButtonStyle primary{Ui::kTeal, Ui::kTitleShadow, Ui::kInk, 56.0f, 14.0f};
     Ui::BlockButtonStyle reroll{Ui::kAmber, Ui::kAmberShade, Ui::kInk, 52.0f, 14.0f};
     Ui::BlockButtonStyle pause{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 52.0f, 8.0f};
@@ -172,16 +172,66 @@ struct GameSceneLayout {
     float rule = 8.0f;
   };
 
-  struct ResultCard {
-    static constexpr float kCardWidth = kWidth - 220.0f;
-    engine::CanvasRect card{110.0f, 560.0f, kCardWidth, 760.0f};
-    Label caption{{0.0f, 60.0f, kCardWidth, 50.0f}, 40.0f};
-    Label outcome{{0.0f, 130.0f, kCardWidth, 150.0f}, 128.0f};
-    Label score{{0.0f, 300.0f, kCardWidth, 110.0f}, 96.0f};
-    Label coins{{0.0f, 430.0f, kCardWidth, 70.0f}, 56.0f};
-    engine::CanvasRect menu{(kCardWidth - 480.0f) / 2.0f, 560.0f, 480.0f, 150.0f};
+  // The game-over screen: a tall card on the dim. From its top: the outcome in a band of its
+  // own colour, the two names over their round markers, the gems and experience paid, the level
+  // with its bar, the chest's cards, and the button along the foot.
+  struct GameOver {
+    static constexpr float kCardWidth = kWidth - 120.0f;
+    engine::CanvasRect card{60.0f, 150.0f, kCardWidth, 1620.0f};
+    Label caption{{0.0f, 36.0f, kCardWidth, 44.0f}, 36.0f};
+    engine::CanvasRect outcome{40.0f, 96.0f, kCardWidth - 80.0f, 170.0f};
+    float outcomeSize = 112.0f;
+    // Victory and defeat read apart at a glance: teal on ink, red on ink.
+    engine::Color winFace = Ui::kTeal;
+    engine::Color loseFace = engine::Color::FromHex(0xE8505B);
+    engine::Color outcomeText = Ui::kInk;
+    Label playerName{{40.0f, 300.0f, 380.0f, 64.0f}, 52.0f};
+    Label versus{{420.0f, 300.0f, 120.0f, 64.0f}, 40.0f};
+    Label enemyName{{540.0f, 300.0f, 380.0f, 64.0f}, 52.0f};
+    // The markers line up under their name: the player's from the left, the opponent's from the
+    // right.
+    float markersTop = 380.0f;
+    float markerSize = 56.0f;
+    float markerSpacing = 14.0f;
+    Label gemsCaption{{40.0f, 470.0f, 420.0f, 36.0f}, 30.0f};
+    engine::CanvasRect gemIcon{40.0f, 518.0f, 72.0f, 72.0f};
+    Label gems{{128.0f, 510.0f, 332.0f, 90.0f}, 76.0f};
+    Label xpCaption{{500.0f, 470.0f, 420.0f, 36.0f}, 30.0f};
+    Label xp{{500.0f, 510.0f, 420.0f, 90.0f}, 76.0f};
+    Label levelCaption{{40.0f, 630.0f, 160.0f, 36.0f}, 30.0f};
+    engine::CanvasRect levelBadge{40.0f, 670.0f, 160.0f, 96.0f};
+    float levelSize = 76.0f;
+    engine::CanvasRect xpBar{230.0f, 700.0f, kCardWidth - 270.0f, 40.0f};
+    engine::CanvasRect chest{0.0f, 800.0f, kCardWidth, 560.0f};
+    Label chestCaption{{0.0f, 0.0f, kCardWidth, 44.0f}, 36.0f};
+    engine::CanvasRect chestCards{30.0f, 60.0f, kCardWidth - 60.0f, 480.0f};
+    engine::CanvasRect button{(kCardWidth - 520.0f) / 2.0f, 1420.0f, 520.0f, 150.0f};
+    Ui::BlockButtonStyle chestButton{Ui::kAmber, Ui::kAmberShade, Ui::kInk, 56.0f, 14.0f};
   };
 
+  // A card of the chest: face down until its reveal, then the module, the cards it got and how
+  // far they take it to its next upgrade.
+  struct ChestCard {
+    engine::Vec2 size{280.0f, 226.0f};
+    float spacing = 16.0f;
+    int perRow = 3;
+    engine::Color back = Ui::kTealDim;
+    engine::Color face = Ui::kBarTrack;
+    Label backMark{{0.0f, 40.0f, 280.0f, 146.0f}, 120.0f};
+    engine::CanvasRect icon{16.0f, 14.0f, 72.0f, 72.0f};
+    engine::CanvasRect unitIcon{58.0f, 56.0f, 40.0f, 40.0f};
+    // Two lines for the longer names.
+    Label name{{100.0f, 8.0f, 170.0f, 64.0f}, 25.0f};
+    Label level{{100.0f, 72.0f, 170.0f, 28.0f}, 22.0f};
+    Label count{{16.0f, 104.0f, 170.0f, 56.0f}, 48.0f};
+    engine::CanvasRect newLabel{190.0f, 112.0f, 74.0f, 40.0f};
+    float newSize = 28.0f;
+    engine::CanvasRect bar{16.0f, 172.0f, 200.0f, 38.0f};
+    float progressSize = 26.0f;
+    engine::CanvasRect arrow{226.0f, 168.0f, 44.0f, 44.0f};
+    float punch = 0.12f;
+    float punchDuration = 0.25f;
+  };
   // The pause control sits in the opponent's band, at the right end: a small face in a larger
   // target, which reaches a little past the band's foot.
   struct PauseCard {
@@ -219,7 +269,8 @@ struct GameSceneLayout {
   engine::CanvasRect banners{0.0f, 578.0f, kWidth, 380.0f};
   BattleCaption battleCaption;
   Overlay overlay;
-  ResultCard result;
+  GameOver gameOver;
+  ChestCard chestCard;
   PauseCard pause;
   Music music;
 };

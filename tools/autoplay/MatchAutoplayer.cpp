@@ -24,9 +24,9 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
-#include "game/match/MatchResultPanel.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
+#include "game/meta/screens/UIGameOver.h"
 #include "game/production/Module_Test.h"
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/SpawnData.h"
@@ -140,6 +140,7 @@ void MatchAutoplayer::Update() {
   if (match != nullptr && !inMatch_) {
     inMatch_ = true;
     matchFinished_ = false;
+    resultShownAt_ = -1.0f;
     scoredPlayer_ = scoredEnemy_ = 0;
     buildRound_ = battleRound_ = 0;
   } else if (match == nullptr) {
@@ -166,22 +167,46 @@ void MatchAutoplayer::InMenu() {
 void MatchAutoplayer::InMatch(GameplayManager& match) {
   ReportRounds(match);
   if (match.IsGameOver()) {
-    const MatchResultPanel* result = FindInScenes<MatchResultPanel>(world());
-    if (result == nullptr || !result->shown()) return;
-    if (!matchFinished_) {
-      FinishMatch(match);
-      resultShownAt_ = world().time().time();
-    }
-    if (world().time().time() < resultShownAt_ + resultHoldSeconds) return;
-    if (matchesPlayed_ >= matches) {
-      if (quitWhenDone) world().RequestQuit();
-      return;
-    }
-    if (TapButton("Menu Button")) busyUntil_ = world().time().frameCount() + retryFrames;
+    GameOver(match);
     return;
   }
   if (match.CurrentPhase() == GameplayPhases::Build) Build(match);
   if (match.CurrentPhase() == GameplayPhases::Battle) Battle(match);
+}
+
+void MatchAutoplayer::GameOver(const GameplayManager& match) {
+  const auto* screen = FindInScenes<Drovane::UIGameOver>(world());
+  if (screen == nullptr || !screen->shown()) return;
+  if (!matchFinished_) {
+    FinishMatch(match);
+    ReportRewards(*screen);
+  }
+  // The experience bar runs to its end first, then the chest's cards, when there is one.
+  if (!screen->xpShown()) return;
+  if (TapButton("Chest Button")) {
+    busyUntil_ = world().time().frameCount() + retryFrames;
+    return;
+  }
+  if (screen->chestOpened() && !screen->cardsRevealed()) return;
+  if (resultShownAt_ < 0.0f) resultShownAt_ = world().time().time();
+  if (world().time().time() < resultShownAt_ + resultHoldSeconds) return;
+  if (matchesPlayed_ >= matches) {
+    if (quitWhenDone) world().RequestQuit();
+    return;
+  }
+  // Either the match gained no level, or the chest's cards have all been revealed.
+  if (TapButton("Continue Button") || TapButton("Chest Continue Button"))
+    busyUntil_ = world().time().frameCount() + retryFrames;
+}
+
+void MatchAutoplayer::ReportRewards(const Drovane::UIGameOver& screen) {
+  if (!screen.outcome()) return;
+  const Drovane::MatchOutcome& outcome = *screen.outcome();
+  std::size_t unlocks = 0;
+  for (const Drovane::ChestCardGrant& card : outcome.Cards) unlocks += card.IsModuleUnlock ? 1 : 0;
+  Say(fmt::format("match {} rewards: {} gems, {} XP, level {}, {} chest cards, {} new modules",
+                  matchesPlayed_ + firstMatchNumber - 1, outcome.Gems, outcome.XPGain,
+                  static_cast<std::int64_t>(outcome.FinalLevel) + 1, outcome.Cards.size(), unlocks));
 }
 
 void MatchAutoplayer::Build(GameplayManager& match) {

@@ -17,6 +17,10 @@ class GameplayManager;
 
 namespace Kelvora {
 
+namespace Drovane {
+class UIGameOver;
+}
+
 // Plays whole matches by touch, the way a player would, for the headless runner and the window
 // checks. From the menu it presses PLAY; in every build phase it plays the hand from its most
 // useful shape down (a unit bay first), dragging each onto free cells of the player's ship or,
@@ -26,8 +30,8 @@ namespace Kelvora {
 // or the type's cap when that is smaller), alternately as the mouse (finger 0, window pixels)
 // and as a second finger on a touch screen (finger 1), and lets the battle run until a
 // mothership falls or its time is up; at the
-// end of a match it presses the result panel's MENU button, or asks the world to quit once the
-// last match is over.
+// game-over screen it opens the chest when one is offered, waits for its cards, and continues
+// to the menu, or asks the world to quit once the last match is over.
 //
 // It reports each round's result (how the battle ended and the hull each side lost) and each
 // match's final score as lines of text, the last with a
@@ -46,7 +50,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   int settleFrames = 8;
   // Moves at most in one build phase before READY is pressed.
   int maxMovesPerBuild = 12;
-  // Game seconds the result card stays up before MENU is pressed (or the world asked to quit).
+  // Game seconds the game-over screen stays up, once its experience bar has filled and a chest's
+  // cards have all turned, before it is left (or the world asked to quit).
   float resultHoldSeconds = 1.5f;
   // Frames before a press that did not take is tried again.
   int retryFrames = 90;
@@ -81,6 +86,10 @@ class MatchAutoplayer : public ScriptedPlayer {
   bool LaunchDrones();
   void ReportRounds(const GameplayManager& match);
   void FinishMatch(const GameplayManager& match);
+  // At the game-over screen: opens the chest when one is offered, waits for its reveal, then
+  // continues to the menu.
+  void GameOver(const GameplayManager& match);
+  void ReportRewards(const Drovane::UIGameOver& screen);
   // Taps the centre of the active button called `name` in any loaded scene; false when there is none.
   bool TapButton(const std::string& name);
   void Say(const std::string& line);
@@ -109,7 +118,8 @@ class MatchAutoplayer : public ScriptedPlayer {
   int movesThisBuild_ = 0;
   int battleRound_ = 0;
   bool matchFinished_ = false;
-  float resultShownAt_ = 0.0f;
+  // When the game-over screen had shown its experience bar; below 0 before.
+  float resultShownAt_ = -1.0f;
   std::string eventLog_;
   std::vector<EventSubscription> subscriptions_;
 };

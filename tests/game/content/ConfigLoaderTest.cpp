@@ -63,6 +63,13 @@ TEST(ConfigLoader, FaultsNameTheFileAndTheField) {
       {"/DroneFormationOffset", 3.4e38, "/DroneFormationOffset", "must be at most 100"},
       {"/PlayerXP/BaseValue", 1e30, "/PlayerXP/BaseValue", "must lie between -1000000 and 1000000"},
       {"/PlayerXP/CommonDiff", -2e6, "/PlayerXP/CommonDiff", "must lie between -1000000 and 1000000"},
+      // A level that needs no experience would be gained over and over.
+      {"/PlayerXP/BaseValue", 0.4, "/PlayerXP",
+       "gives 0 experience at level 0; every level must need at least 1"},
+      {"/PlayerXP", nlohmann::json{{"BaseValue", 100}, {"CommonDiff", -10}, {"calcType", "Linear"}},
+       "/PlayerXP/CommonDiff", "an experience curve must not fall with the level"},
+      {"/PlayerXP", nlohmann::json{{"BaseValue", 100}, {"CommonDiff", 0.5}, {"calcType", "Exponential"}},
+       "/PlayerXP/CommonDiff", "an experience curve must not fall with the level"},
       {"/ShapeRerollCost/BaseValue", -1, "/ShapeRerollCost/BaseValue", "a price must not be negative"},
       {"/ShapeRerollCost/CommonDiff", -1, "/ShapeRerollCost/CommonDiff", "a price must not fall"},
   };

@@ -101,7 +101,7 @@ TEST_F(CurrencyManagerTest, GameSceneRequestResetsTheCoinsAndSaves) {
   EXPECT_EQ(SavedRecord().Currencies, (std::vector<std::int64_t>{100, 2, 12}));
 }
 
-TEST_F(CurrencyManagerTest, OtherRequestsAndMatchEndSaveWithoutTouchingTheCoins) {
+TEST_F(CurrencyManagerTest, OtherRequestsAndQuittingSaveWithoutTouchingTheCoins) {
   struct Case {
     EventID event;
     std::any arg;
@@ -111,7 +111,6 @@ TEST_F(CurrencyManagerTest, OtherRequestsAndMatchEndSaveWithoutTouchingTheCoins)
       {EventID::EVENT_LOAD_SCENE_REQUEST, std::any(ESceneIndex::EInitScene)},
       {EventID::EVENT_LOAD_SCENE_REQUEST, std::any(3)},  // the game scene's number, but not a scene index
       {EventID::EVENT_LOAD_SCENE_REQUEST, std::any()},
-      {EventID::EVENT_GAME_OVER, std::any(true)},
       {EventID::EVENT_APPLICATION_QUIT, std::any()},
   };
   CurrencyManager& registry = LoadedRegistry({40, 0, 0});
@@ -127,6 +126,23 @@ TEST_F(CurrencyManagerTest, OtherRequestsAndMatchEndSaveWithoutTouchingTheCoins)
     EXPECT_EQ(registry.GetCurrencyCount(kCoin), 40);
     EXPECT_EQ(SavedRecord().Currencies, (std::vector<std::int64_t>{40, 0, gems}));
   }
+}
+
+// A save asked for by anyone, not only the registry, holds the balances of that moment beside the
+// record's other fields: a talent bought with gems is never saved without the gems spent.
+TEST_F(CurrencyManagerTest, EverySaveOfTheRecordCarriesTheBalancesOfThatMoment) {
+  CurrencyManager& registry = LoadedRegistry({40, 0, 30});
+  registry.UpdateCurrencyCount(kGems, -10);
+  record().XPLevel = 3;
+  Kelvora::Pelliq::GameDataManager::GetInstance().SaveData();
+  EXPECT_EQ(SavedRecord().Currencies, (std::vector<std::int64_t>{40, 0, 20}));
+  EXPECT_EQ(SavedRecord().XPLevel, 3);
+
+  // Once the registry is gone, saves keep the balances the record last took.
+  engine::Destroy(registry.gameObject());
+  test.Step();
+  Kelvora::Pelliq::GameDataManager::GetInstance().SaveData();
+  EXPECT_EQ(SavedRecord().Currencies, (std::vector<std::int64_t>{40, 0, 20}));
 }
 
 TEST_F(CurrencyManagerTest, LastEntryOfATypeIsTheOneUsed) {
@@ -186,16 +202,15 @@ TEST_F(CurrencyManagerTest, OneRegistrySurvivesSceneLoadsAndASecondRemovesItself
   EXPECT_FALSE(second);
   EXPECT_EQ(CurrencyManager::Instance(), &registry);
 
-  for (EventID event :
-       {EventID::EVENT_GAME_OVER, EventID::EVENT_APPLICATION_QUIT, EventID::EVENT_LOAD_SCENE_REQUEST}) {
+  for (EventID event : {EventID::EVENT_APPLICATION_QUIT, EventID::EVENT_LOAD_SCENE_REQUEST}) {
     EXPECT_GE(EventController::ListenerCount(event), 1u);
   }
-  const std::size_t gameOver = EventController::ListenerCount(EventID::EVENT_GAME_OVER);
+  const std::size_t quit = EventController::ListenerCount(EventID::EVENT_APPLICATION_QUIT);
   engine::Destroy(registry.gameObject());
   test.Step();
   EXPECT_EQ(CurrencyManager::Instance(), nullptr);
   EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_LOAD_SCENE_REQUEST), listeners - 1);
-  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_GAME_OVER), gameOver - 1);
+  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_APPLICATION_QUIT), quit - 1);
 }
 
 TEST_F(CurrencyManagerTest, ShippedCurrenciesGiveANewPlayerTheirStartingAmounts) {

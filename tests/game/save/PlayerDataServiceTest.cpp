@@ -196,10 +196,9 @@ TEST_F(PlayerDataServiceTest, UnreadableFilesInTheSameSecondAreAllKept) {
   EXPECT_EQ(contents, (std::vector<std::string>{"not json 0", "not json 1", "not json 2"}));
 }
 
-TEST_F(PlayerDataServiceTest, GameOverSceneRequestsAndQuittingWriteTheRecord) {
+TEST_F(PlayerDataServiceTest, SceneRequestsAndQuittingWriteTheRecord) {
   RunStep();
   const std::pair<EventID, std::any> events[] = {
-      {EventID::EVENT_GAME_OVER, std::any(true)},
       {EventID::EVENT_LOAD_SCENE_REQUEST, std::any(Kelvora::ESceneIndex::EGameScene)},
       {EventID::EVENT_APPLICATION_QUIT, std::any()},
   };
@@ -210,9 +209,16 @@ TEST_F(PlayerDataServiceTest, GameOverSceneRequestsAndQuittingWriteTheRecord) {
     EXPECT_EQ(UserDataFromJson(ReadBytes(SavePath())).BattleCount, PlayerData().BattleCount);
   }
 
+  // A match's end is saved by the rewards it grants, in one write: not here as well.
+  const std::string before = ReadBytes(SavePath());
+  ++PlayerData().BattleCount;
+  EventController::TriggerEvent(EventID::EVENT_GAME_OVER, std::any(true));
+  EXPECT_EQ(ReadBytes(SavePath()), before);
+
   // Once the manager is gone its handlers are gone too.
   GameDataManager::ResetInstance();
-  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_GAME_OVER), 0u);
+  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_LOAD_SCENE_REQUEST), 0u);
+  EXPECT_EQ(EventController::ListenerCount(EventID::EVENT_APPLICATION_QUIT), 0u);
 }
 
 }  // namespace

@@ -12,14 +12,21 @@
 #include "engine/ui/Text.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
+#include "game/combat/DroneDB.h"
+#include "game/core/SOReferenceProvider.h"
 #include "game/match/GameplayManager.h"
-#include "game/match/MatchResultPanel.h"
+#include "game/meta/screens/UIChestCard.h"
+#include "game/meta/screens/UIGameOver.h"
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/UICardHolder.h"
+#include "game/save/BlobJson.h"
+#include "game/save/GameDataManager.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/game/shell/BootWorld.h"
 #include "tests/support/ContentCopy.h"
+#include "tests/support/Files.h"
 #include "tools/autoplay/ScriptedMoves.h"
 
 namespace {
@@ -70,6 +77,26 @@ class GameSceneTest : public ::testing::Test {
       boot.test.StepUntil([&] { return !match->IsBattleRunning(); }, 10);
     }
     EXPECT_FALSE(match->IsBattleRunning());
+  }
+
+  Kelvora::Drovane::UIGameOver& Screen() {
+    return *boot.Find(ESceneIndex::EGameScene, "Game Over Screen")
+                ->GetComponent<Kelvora::Drovane::UIGameOver>();
+  }
+  // Readies with an empty ship and wins the match 2-0 with the developer key.
+  void WinTheMatch() {
+    for (int round = 0; round < 2; ++round) {
+      StepIntoBuild();
+      boot.Tap(ESceneIndex::EGameScene, "Ready Button");
+      WinOrLoseRound(engine::Key::KeypadPlus);
+    }
+  }
+  Kelvora::SaveSystem::UserDataBlob& Record() {
+    return Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
+  }
+  Kelvora::SaveSystem::UserDataBlob Saved() {
+    return Kelvora::SaveSystem::UserDataFromJson(
+        kelvora_test::ReadBytes(boot.data.path() / "user-data.json"));
   }
 
   BootWorld boot;
@@ -182,14 +209,134 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   WinOrLoseRound(engine::Key::KeypadPlus);
   EXPECT_TRUE(match->IsGameOver());
 
-  StepUntil([&] { return Shown("Result"); }, 300);
-  const auto* result = boot.Find(ESceneIndex::EGameScene, "Result Panel")->GetComponent<MatchResultPanel>();
-  EXPECT_EQ(result->title->text, "Victory");
-  EXPECT_EQ(result->score->text, "2  -  1");
-  boot.Tap(ESceneIndex::EGameScene, "Menu Button");
+  StepUntil([&] { return Shown("Game Over"); }, 300);
+  const Kelvora::Drovane::UIGameOver& screen = Screen();
+  EXPECT_TRUE(Shown("Win Panel"));
+  EXPECT_FALSE(Shown("Lose Panel"));
+  EXPECT_EQ(screen.winTitle->text, "Victory");
+  EXPECT_EQ(screen.playerName->text, "YOU");
+  EXPECT_EQ(screen.enemyName->text, "Opponent") << "no opponent matched: the header's placeholder";
+  ASSERT_EQ(screen.playerHPBars.size(), 3u);
+  ASSERT_EQ(screen.enemyHPBars.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(screen.playerHPBars[i]->color(), i < 2 ? screen.hpFilled_player : screen.hpEmpty) << i;
+    EXPECT_EQ(screen.enemyHPBars[i]->color(), i < 1 ? screen.hpFilled_enemy : screen.hpEmpty) << i;
+  }
+  EXPECT_NE(screen.hpFilled_player, screen.hpFilled_enemy);
+  // A new player's first win fills no level: no chest, the plain way on.
+  StepUntil([&] { return Shown("Continue Button"); }, 200);
+  EXPECT_FALSE(Shown("Chest Button"));
+  EXPECT_EQ(screen.xpLevel->text, "1");
+  EXPECT_EQ(Saved().CurrentXP, screen.outcome()->XPGain);
+  boot.Tap(ESceneIndex::EGameScene, "Continue Button");
   boot.StepUntilFadedOut();
   EXPECT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
   EXPECT_FALSE(boot.IsLoaded(ESceneIndex::EGameScene));
+}
+
+// The whole outcome is saved the moment the match ends, before the screen shows any of it; a second
+// game over grants nothing more. The chest's cards come face up one by one, the unlock first, and
+// CONTINUE leads back to the menu.
+TEST_F(GameSceneTest, AWinThatFillsALevelSavesEverythingAtOnceAndRevealsTheChestCardByCard) {
+  Record().CurrentXP = Record().TargetXP - 1;
+  WinTheMatch();
+  Kelvora::Drovane::UIGameOver& screen = Screen();
+  StepUntil([&] { return screen.outcome().has_value(); }, 300);
+  ASSERT_TRUE(screen.outcome().has_value());
+  const Kelvora::Drovane::MatchOutcome outcome = *screen.outcome();
+  EXPECT_FALSE(screen.xpShown()) << "the bar has not run yet";
+  const Kelvora::SaveSystem::UserDataBlob saved = Saved();
+  EXPECT_EQ(saved.XPLevel, 1);
+  EXPECT_EQ(saved.CurrentXP, outcome.XPGain - 1);
+  EXPECT_EQ(saved.TargetXP, 125);
+  EXPECT_EQ(saved.Currencies[2], outcome.Gems) << "the gems in the same save";
+  EXPECT_GE(outcome.Gems, 8);
+  // The starting seven, and the catalogue's eighth module.
+  EXPECT_EQ(saved.UnlockedModules.size(), 8u);
+  EXPECT_EQ(saved.UnlockedModules.back(), 7);
+  ASSERT_EQ(outcome.Cards.size(), 3u);
+  for (const Kelvora::Drovane::ChestCardGrant& card : outcome.Cards)
+    EXPECT_EQ(saved.ModuleUpgradeCards.at(card.ModuleId), card.Count) << card.ModuleId;
+
+  const std::string file = kelvora_test::ReadBytes(boot.data.path() / "user-data.json");
+  EventController::TriggerEvent(EventID::EVENT_GAME_OVER, std::any(true));
+  boot.test.Step();
+  EXPECT_EQ(kelvora_test::ReadBytes(boot.data.path() / "user-data.json"), file) << "granted once";
+  EXPECT_EQ(screen.outcome()->Gems, outcome.Gems);
+
+  StepUntil([&] { return Shown("Chest Button"); }, 200);
+  EXPECT_FALSE(Shown("Continue Button"));
+  EXPECT_EQ(screen.xpLevel->text, "2");
+  EXPECT_FALSE(Shown("Chest"));
+  boot.Tap(ESceneIndex::EGameScene, "Chest Button");
+  StepUntil([&] { return Shown("Chest"); }, 10);
+  const auto& cards = screen.chestCards();
+  ASSERT_EQ(cards.size(), 3u);
+  const Kelvora::Drovane::UIChestCard& unlock = *cards[0];
+  EXPECT_TRUE(unlock.isModuleUnlock());
+  EXPECT_EQ(unlock.moduleId(), 7);
+  EXPECT_EQ(unlock.txt_ModuleName->text, "Repair Bay");
+  EXPECT_EQ(unlock.txt_Count->text, "+1");
+  EXPECT_EQ(unlock.txt_Level->text, "Level - 1");
+  EXPECT_EQ(unlock.txt_Progress->text, "1/2");
+  EXPECT_TRUE(unlock.newLabel->activeSelf());
+  EXPECT_FALSE(cards[1]->newLabel->activeSelf());
+  // Face down until each one's turn, in order.
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(cards[i]->revealed());
+    StepUntil([&] { return cards[i]->revealed(); }, 120);
+    for (std::size_t later = i + 1; later < cards.size(); ++later) EXPECT_FALSE(cards[later]->revealed());
+    EXPECT_FALSE(Shown("Chest Continue Button"));
+  }
+  StepUntil([&] { return Shown("Chest Continue Button"); }, 60);
+  for (const char* button : {"Continue Button", "Chest Button", "Chest Continue Button"}) {
+    const engine::CanvasRect rect =
+        boot.Find(ESceneIndex::EGameScene, button)->GetComponent<engine::ui::RectTransform>()->canvasRect();
+    EXPECT_GE(std::min(rect.width, rect.height), 150.0f) << button;
+  }
+  boot.Tap(ESceneIndex::EGameScene, "Chest Continue Button");
+  boot.StepUntilFadedOut();
+  EXPECT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
+  EXPECT_EQ(Saved().XPLevel, 1);
+}
+
+// A card shows the module's icon, a unit bay's drone beside it, and the cards held against the next
+// upgrade: the arrow once they cover it, nothing to count towards at the top meta level.
+TEST_F(GameSceneTest, AChestCardShowsTheModuleItsDroneAndHowFarItsCardsGo) {
+  using Kelvora::Drovane::UIChestCard;
+  const auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+  const Kelvora::Drovane::ShapesDBSO& shapes = *registry->ShapesDB();
+  const std::string scout = registry->DronesDB()->GetDroneByID(1)->definition.DisplayIcon;
+  struct Case {
+    int module, metaLevel, cards;
+    const char* progress;
+    bool arrow, full;
+    std::string droneIcon;
+  };
+  const Case cases[] = {
+      {kSkimmerBay, 0, 3, "3/2", true, true, scout},
+      {1, 1, 2, "2/5", false, false, ""},
+      {2, 4, 7, "MAX", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    Record().ModuleMetaLevel[c.module] = c.metaLevel;
+    Record().ModuleUpgradeCards[c.module] = c.cards;
+    UIChestCard& card = Screen().chestCardTemplate->Instantiate(
+        boot.Loaded(ESceneIndex::EGameScene).CreateObject("Cards").transform());
+    card.Init(false, *shapes.GetShape(c.module), 2);
+    EXPECT_EQ(card.txt_Progress->text, c.progress);
+    EXPECT_EQ(card.txt_Level->text, "Level - " + std::to_string(c.metaLevel + 1));
+    EXPECT_EQ(card.txt_Count->text, "+2");
+    EXPECT_EQ(card.arrow->activeSelf(), c.arrow);
+    EXPECT_EQ(card.progress->fillColor(), c.full ? card.progress_full : card.progress_partial);
+    EXPECT_EQ(card.moduleIcon->sprite, shapes.GetShape(c.module)->definition.glyph);
+    EXPECT_EQ(card.unitIcon->gameObject().activeSelf(), !c.droneIcon.empty());
+    EXPECT_EQ(card.unitIcon->sprite, c.droneIcon);
+    EXPECT_FALSE(card.revealed());
+    EXPECT_FALSE(card.face->activeSelf()) << "face down until revealed";
+  }
 }
 
 // A unit bay placed in the build phase makes its card in the battle, in the hand's place over the

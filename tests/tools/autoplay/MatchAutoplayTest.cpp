@@ -19,7 +19,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "ef26a634ca1d273e";
+constexpr const char* kSeedOneMatchOneLog = "b51e813e1c4adb63";
 
 // One headless run of the real application from a fresh data folder, as `--matches N --seed S`
 // makes it; returns what the runner printed.
@@ -54,7 +54,10 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
       R"((player's mothership destroyed|enemy mothership destroyed|time ran out) after \d+ s; hull lost: player \d+, enemy \d+)");
   const std::regex end(
       R"(match ([12]): (Victory|Defeat) (\d)-(\d) after \d+ rounds \(event log ([0-9a-f]{16})\))");
+  const std::regex rewards(
+      R"(match [12] rewards: \d+ gems, \d+ XP, level \d+, \d+ chest cards, \d+ new modules)");
   int ends = 0;
+  int rewarded = 0;
   int destroyed = 0;
   std::string firstLog;
   for (const std::string& line : first) {
@@ -64,12 +67,15 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
       // Best of three: the winner has two.
       EXPECT_EQ(std::max(std::stoi(parts[3]), std::stoi(parts[4])), 2) << line;
       if (parts[1] == "1") firstLog = parts[5];
+    } else if (std::regex_match(line, rewards)) {
+      ++rewarded;
     } else {
       EXPECT_TRUE(std::regex_match(line, round)) << line;
       if (line.find("destroyed") != std::string::npos) ++destroyed;
     }
   }
   EXPECT_EQ(ends, 2);
+  EXPECT_EQ(rewarded, 2) << "the game-over screen paid each match";
   // Battles are fought, not ended by keys: the enemy's waves bring a hull down.
   EXPECT_GT(destroyed, 0);
   EXPECT_GE(first.size(), 2u * 3u);

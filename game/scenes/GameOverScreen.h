@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace Kelvora {
+
+// The game-over screen of the match (UIGameOver) on a full-screen dim, hidden until the match
+// ends, with `rounds` markers a side and its chest card template. `placeholderName` is the
+// opponent's name until one has been matched, as the match header shows it. Its buttons'
+// objects: "Continue Button" (no level gained), "Chest Button" (open the chest) and
+// "Chest Continue Button" (after the reveal).
+void BuildGameOverScreen(engine::Scene& scene, int rounds, const std::string& placeholderName);
+
+}  // namespace Kelvora
