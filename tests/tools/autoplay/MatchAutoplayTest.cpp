@@ -19,7 +19,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "ef26a634ca1d273e";
+constexpr const char* kSeedOneMatchOneLog = "68d94deb63f907af";
 
 // One headless run of the real application from a fresh data folder, as `--matches N --seed S`
 // makes it; returns what the runner printed.
