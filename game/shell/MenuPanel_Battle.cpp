@@ -38,7 +38,16 @@ void MenuPanel_Battle::Init() {
   engine::SetActive(idleContent, true);
 }
 
+void MenuPanel_Battle::Start() {
+  started_ = true;
+  ListenToButton();
+}
+
 void MenuPanel_Battle::OnEnable() {
+  if (started_) ListenToButton();
+}
+
+void MenuPanel_Battle::ListenToButton() {
   if (engine::ui::Button* button = btnBattle.get())
     battleClicked_ = button->onClick().Connect([this] { OnBattleClicked(); });
 }

@@ -50,14 +50,18 @@ class MenuPanel_Battle : public BaseMenuPanel {
   void OnBattleClicked();
   bool IsMatching() const { return matching_; }
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void ListenToButton();
   engine::Routine StartGame();
   void ShowOpponent();
 
   engine::Connection battleClicked_;
+  // The button is authored after the panel is added, so the panel listens from its start on.
+  bool started_ = false;
   bool matching_ = false;
 };
 
