@@ -278,7 +278,11 @@ case "$mode" in
     ;;
   menu)
     # The loading screen has gone: the menu's own places show, and its save file was written.
-    check_colour "the background near the bottom right corner" 1054 1894 20 20 "#060B18" 0.03
+    # The battle page is up, its tab in the middle of the bottom bar in the active colour.
+    check_colour "the background above the bottom bar's right end" 1040 1640 20 20 "#060B18" 0.03
+    check_colour "the selected Battle tab" 400 1750 20 20 "#2EC4B6" 0.06
+    check_colour "the Deck tab" 60 1750 20 20 "#15223D" 0.03
+    check_light_text "the player's level" 200 1080 100 100 0.05
     check_colour "the left end of the PLAY button" 236 1256 40 40 "#FFB347" 0.06
     check_colour "the centre of the emblem" 530 490 20 20 "#FFB347" 0.08
     check_light_text "the tagline" 300 975 480 40 0.05

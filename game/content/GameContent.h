@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/content/CurrencyContent.h"
+#include "game/content/MenuContent.h"
 #include "game/content/ProductionContent.h"
 #include "game/content/ShipContent.h"
 #include "game/core/SOReferenceProvider.h"
@@ -12,9 +13,9 @@
 
 namespace Kelvora::Content {
 
-// What the scene builders take from the content: the two motherships, the match's settings and
-// the enemy's scripted waves. Read at boot with the rest and kept by the registry, so that a scene
-// is built from checked values and never reads a file itself.
+// What the scene builders take from the content: the two motherships, the match's settings, the
+// enemy's scripted waves and the menu's timings. Read at boot with the rest and kept by the registry, so that
+// a scene is built from checked values and never reads a file itself.
 struct SceneContent {
   ShipContent ships;
   MatchSettings match;
@@ -22,6 +23,7 @@ struct SceneContent {
   std::shared_ptr<const Drovane::EnemyWavesConfig> enemyWaves;
   // The player's unit production and its card row.
   ProductionContent production;
+  MenuContent menu;
 };
 
 // Every file of the content folder, read and checked.
@@ -34,7 +36,8 @@ struct GameContent {
 
 // Reads every file of the content folder `root` (config.json first: it defines the layer table the
 // others rely on; then currencies.json, sprites.json, talents.json, progression.json, rewards.json,
-// weapons.json, drones.json, shapes.json, ships.json, match.json, waves.json and fakenames.txt),
+// weapons.json, drones.json, shapes.json, ships.json, match.json, production.json, waves.json,
+// menu.json and fakenames.txt),
 // then checks that every id the files use is defined. A fault in a file throws
 // engine::ContentError naming the file and the JSON path, before any later file is read; the
 // undefined ids are reported all at once, as ReferenceErrors.

@@ -17,6 +17,22 @@ enum class CurrencyType : std::int32_t { NONE = -1, CURRENCY_COIN = 0, CURRENCY_
 
 enum class ProgressionTier : std::int32_t { Random = 0, EASY = 1, MEDIUM = 2, HARD = 3 };
 
+// The member's name as written in content and shown to the player ("MEDIUM"); "?" for a value
+// outside the enumeration.
+constexpr const char* ProgressionTierName(ProgressionTier tier) {
+  switch (tier) {
+    case ProgressionTier::Random:
+      return "Random";
+    case ProgressionTier::EASY:
+      return "EASY";
+    case ProgressionTier::MEDIUM:
+      return "MEDIUM";
+    case ProgressionTier::HARD:
+      return "HARD";
+  }
+  return "?";
+}
+
 enum class TalentType : std::int32_t { MOTHERSHIP_HP = 0, DRONE_DAMAGE = 1, DRONE_HP = 2 };
 
 enum class FTUEScreens : std::int32_t {

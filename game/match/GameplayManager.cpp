@@ -120,9 +120,13 @@ void GameplayManager::Start() {
   // The levels come from the save, which may hold any 32-bit number.
   if (engine::ui::Text* text = txt_lvl_plyr.get())
     text->text = FormatLevel(settings.LevelFormat, engine::SaturatingAdd(record.XPLevel, 1));
+  // The opponent's level and the tier its record was drawn from.
   if (engine::ui::Text* text = txt_lvl_opp.get()) {
-    const int level = std::max(engine::SaturatingAdd(record.XPLevel, record.CurrentBotLevelMod), 0);
-    text->text = FormatLevel(settings.LevelFormat, engine::SaturatingAdd(level, 1));
+    text->text = fmt::format(
+        "{} - {}",
+        FormatLevel(settings.LevelFormat,
+                    Kelvora::Drovane::ShownOpponentLevel(record.XPLevel, record.CurrentBotLevelMod)),
+        Kelvora::ProgressionTierName(record.CurrentBotTier));
   }
 }
 

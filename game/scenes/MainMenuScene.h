@@ -9,7 +9,9 @@ namespace Kelvora {
 // Name of the menu's top-bar element that holds the coin and gem balances.
 inline constexpr const char* kCurrencyBarName = "CurrencyBar";
 
-// The main menu: the title artwork, a top bar and the PLAY button, which requests the game scene.
+// The main menu: a top bar with the balances over one of three pages (Deck, Talents and Battle,
+// which holds the title artwork, the player's level and PLAY), chosen with the bottom bar; PLAY
+// matches an opponent and requests the game scene.
 void BuildMainMenuScene(engine::Scene& scene);
 
 }  // namespace Kelvora

@@ -32,6 +32,7 @@
 #include "game/production/SpawnData.h"
 #include "game/production/UICardHolder.h"
 #include "game/shell/GameInitManager.h"
+#include "game/shell/MenuPanel_Battle.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -159,6 +160,10 @@ void MatchAutoplayer::InMenu() {
   if (matchesPlayed_ >= matches) return;
   const auto* boot = FindInScenes<Pelliq::GameInitManager>(world());
   if (boot != nullptr && boot->isLoading()) return;
+  // PLAY starts the matching wait, which ends in the scene request: a second press would only
+  // be ignored.
+  const auto* battle = FindInScenes<Mirrowen::MenuPanel_Battle>(world());
+  if (battle != nullptr && battle->IsMatching()) return;
   if (TapButton("Play Button")) {
     busyUntil_ = world().time().frameCount() + retryFrames;
   }

@@ -22,16 +22,16 @@ class UIGameOver;
 }
 
 // Plays whole matches by touch, the way a player would, for the headless runner and the window
-// checks. From the menu it presses PLAY; in every build phase it plays the hand from its most
-// useful shape down (a unit bay first), dragging each onto free cells of the player's ship or,
-// once it no longer fits, into an equal placed shape, rerolls a hand without a unit bay
-// while the ship has none, buys the cheapest lock panel it can afford and presses READY; in battles
-// it taps every unit card as soon as it holds a formation (as many drones as one release takes,
-// or the type's cap when that is smaller), alternately as the mouse (finger 0, window pixels)
-// and as a second finger on a touch screen (finger 1), and lets the battle run until a
-// mothership falls or its time is up; at the
-// game-over screen it opens the chest when one is offered, waits for its cards, and continues
-// to the menu, or asks the world to quit once the last match is over.
+// checks. From the menu it presses PLAY and waits while an opponent is matched; in every build
+// phase it plays the hand from its most useful shape down (a unit bay first), dragging each onto
+// free cells of the player's ship or, once it no longer fits, into an equal placed shape, rerolls
+// a hand without a unit bay while the ship has none, buys the cheapest lock panel it can afford
+// and presses READY; in battles it taps every unit card as soon as it holds a formation (as
+// many drones as one release takes, or the type's cap when that is smaller), alternately as the
+// mouse (finger 0, window pixels) and as a second finger on a touch screen (finger 1), and lets
+// the battle run until a mothership falls or its time is up; at the game-over screen it opens
+// the chest when one is offered, waits for its cards, and continues to the menu, or asks the
+// world to quit once the last match is over.
 //
 // It reports each round's result (how the battle ended and the hull each side lost) and each
 // match's final score as lines of text, the last with a

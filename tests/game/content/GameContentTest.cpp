@@ -105,6 +105,10 @@ TEST_F(GameContentTest, AFaultInAnyFileIsNamedWithItsFileAndPath) {
       // The unit bay second in the catalogue.
       {"shapes.json", "/shapes/1/module/droneId", 99, "/shapes/1/module/droneId", "no drone has the id 99"},
       {"production.json", "/SpawnDelay", 0, "/SpawnDelay", "must lie above 0"},
+      {"progression.json", "/ProgressionDatas/HARD", nlohmann::json::array({3, 2}), "/ProgressionDatas/HARD",
+       "the lowest modifier 3 is above the highest 2"},
+      {"menu.json", "/BotMatchingTime/0", 5, "/BotMatchingTime",
+       "the shortest wait 5 is above the longest 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + c.pointer);

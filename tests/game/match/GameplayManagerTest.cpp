@@ -154,6 +154,7 @@ struct MatchLimitCase {
   std::int64_t coinsBefore, coinsAfter;
   const char* playerLabel;
   const char* opponentLabel;
+  Kelvora::ProgressionTier tier = Kelvora::ProgressionTier::EASY;
 };
 
 class MatchLimitTest : public GameplayManagerTest, public testing::WithParamInterface<MatchLimitCase> {};
@@ -163,6 +164,7 @@ TEST_P(MatchLimitTest, RewardsSaturateTheCoinsAndLevelLabelsStayInRange) {
   auto& record = Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
   record.XPLevel = c.xpLevel;
   record.CurrentBotLevelMod = c.botLevelMod;
+  record.CurrentBotTier = c.tier;
   match->txt_lvl_plyr = &test.CreateObject("PlayerLevel").AddComponent<engine::ui::Text>();
   match->txt_lvl_opp = &test.CreateObject("OpponentLevel").AddComponent<engine::ui::Text>();
   match->settings.Reward_WinBattle = DerivativeValue{c.reward, 0.0f, CalcType::Linear};
@@ -179,12 +181,14 @@ constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(Limits, MatchLimitTest,
-                         testing::Values(MatchLimitCase{5, -2, 15.0f, 20, 35, "level 6", "level 4"},
-                                         MatchLimitCase{0, 0, 1e30f, 20, kTop, "level 1", "level 1"},
+                         testing::Values(MatchLimitCase{5, -2, 15.0f, 20, 35, "level 6", "level 4 - EASY"},
+                                         MatchLimitCase{3, 1, 15.0f, 20, 35, "level 4", "level 5 - HARD",
+                                                        Kelvora::ProgressionTier::HARD},
+                                         MatchLimitCase{0, 0, 1e30f, 20, kTop, "level 1", "level 1 - EASY"},
                                          MatchLimitCase{kIntTop, kIntTop, -1e30f, -20, kBottom,
-                                                        "level 2147483647", "level 2147483647"},
+                                                        "level 2147483647", "level 2147483647 - EASY"},
                                          MatchLimitCase{kIntBottom, kIntBottom, 10.0f, kTop - 3, kTop,
-                                                        "level -2147483647", "level 1"}));
+                                                        "level -2147483647", "level 1 - EASY"}));
 
 TEST_F(GameplayManagerTest, HealthStageStopsAtTwoAndItsMultiplierKeepsCompounding) {
   ConfigureRegistry(5, true, 1.5f, 0.25f);  // 1.75 at stage 1, 2 at stage 2

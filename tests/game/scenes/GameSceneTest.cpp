@@ -215,7 +215,10 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   EXPECT_FALSE(Shown("Lose Panel"));
   EXPECT_EQ(screen.winTitle->text, "Victory");
   EXPECT_EQ(screen.playerName->text, "YOU");
-  EXPECT_EQ(screen.enemyName->text, "Opponent") << "no opponent matched: the header's placeholder";
+  // PLAY matched an opponent: the screen names the one the match header named.
+  EXPECT_FALSE(Record().CurrentBotName.empty());
+  EXPECT_EQ(screen.enemyName->text, Record().CurrentBotName);
+  EXPECT_EQ(screen.enemyName->text, match->txt_name_opp->text);
   ASSERT_EQ(screen.playerHPBars.size(), 3u);
   ASSERT_EQ(screen.enemyHPBars.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -239,10 +242,13 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
 // CONTINUE leads back to the menu.
 TEST_F(GameSceneTest, AWinThatFillsALevelSavesEverythingAtOnceAndRevealsTheChestCardByCard) {
   Record().CurrentXP = Record().TargetXP - 1;
+  // An opponent without a name (an empty name list) shows the match header's placeholder.
+  Record().CurrentBotName.clear();
   WinTheMatch();
   Kelvora::Drovane::UIGameOver& screen = Screen();
   StepUntil([&] { return screen.outcome().has_value(); }, 300);
   ASSERT_TRUE(screen.outcome().has_value());
+  EXPECT_EQ(screen.enemyName->text, "Opponent");
   const Kelvora::Drovane::MatchOutcome outcome = *screen.outcome();
   EXPECT_FALSE(screen.xpShown()) << "the bar has not run yet";
   const Kelvora::SaveSystem::UserDataBlob saved = Saved();

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "game/core/SharedTypes.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 #include "tools/ToolScenes.h"
 
@@ -19,14 +25,15 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "b51e813e1c4adb63";
+constexpr const char* kSeedOneMatchOneLog = "27df63e8678301e6";
 
-// One headless run of the real application from a fresh data folder, as `--matches N --seed S`
-// makes it; returns what the runner printed.
-std::vector<std::string> PlayHeadless(int matches, std::uint64_t seed) {
-  kelvora_test::TempDir data;
+// One headless run of the real application on the data folder `data`, as `--matches N --seed S
+// --data-dir D` makes it; returns what the runner printed.
+std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int matches, std::uint64_t seed) {
   kelvora_test::EnvGuard env;
-  env.Set("KELVORA_DATA_DIR", data.path().c_str());
+  env.Set("KELVORA_DATA_DIR", data.c_str());
+  // The reports go where a player's would: beside the record.
+  env.Set("KELVORA_ANALYTICS", nullptr);
   Kelvora::Pelliq::GameDataManager::ResetInstance();
   engine::Random::Seed(seed);
   std::vector<std::string> lines;
@@ -39,12 +46,18 @@ std::vector<std::string> PlayHeadless(int matches, std::uint64_t seed) {
         static_cast<int>(ESceneIndex::EInitScene), "InitScene",
         Kelvora::AutoplayedInitScene(matches, [&](const std::string& line) { lines.push_back(line); }));
     app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
-    // Far more frames than a match needs: the run ends by itself once the last match is over.
-    EXPECT_EQ(app.Run(60 * 60 * 30), 0);
+    // Far more frames than the matches need: the run ends by itself once the last one is over.
+    EXPECT_EQ(app.Run(60 * 60 * 30 * matches), 0);
     EXPECT_TRUE(app.world().quitRequested()) << "the matches did not finish";
   }
   Kelvora::Pelliq::GameDataManager::ResetInstance();
   return lines;
+}
+
+// The same from a fresh data folder.
+std::vector<std::string> PlayHeadless(int matches, std::uint64_t seed) {
+  kelvora_test::TempDir data;
+  return PlayHeadlessIn(data.path(), matches, seed);
 }
 
 TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
@@ -82,6 +95,57 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
   EXPECT_EQ(firstLog, kSeedOneMatchOneLog);
 
   EXPECT_EQ(PlayHeadless(2, 1), first);
+}
+
+// One player plays on through two runs: what the matches paid stays in the record, and every
+// match leaves its start and its end in the reports.
+TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
+  kelvora_test::TempDir data;
+  struct Progress {
+    std::int64_t battles = 0;
+    std::int64_t experience = 0;  // levels reached and experience into the next, as one number
+    std::int64_t gems = 0;
+    std::string opponent;
+    int starts = 0;
+    int ends = 0;
+  };
+  auto read = [&] {
+    Progress progress;
+    const nlohmann::json record =
+        nlohmann::json::parse(kelvora_test::ReadBytes(data.path() / "user-data.json"));
+    progress.battles = record.at("BattleCount").get<std::int64_t>();
+    progress.experience =
+        record.at("XPLevel").get<std::int64_t>() * 1000000 + record.at("CurrentXP").get<std::int64_t>();
+    progress.gems =
+        record.at("Currencies").at(static_cast<std::size_t>(Kelvora::CurrencyType::CURRENCY_GEMS));
+    progress.opponent = record.at("CurrentBotName").get<std::string>();
+    std::istringstream lines(kelvora_test::ReadBytes(data.path() / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      const nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_FALSE(report.is_discarded()) << line;
+      if (report.is_discarded()) continue;
+      progress.starts += report.value("op", "") == "GameStarted" ? 1 : 0;
+      progress.ends += report.value("op", "") == "GameFinished" ? 1 : 0;
+    }
+    return progress;
+  };
+
+  PlayHeadlessIn(data.path(), 5, 1);
+  const Progress first = read();
+  EXPECT_EQ(first.battles, 5);
+  EXPECT_GT(first.experience, 0);
+  EXPECT_GT(first.gems, 0);
+  EXPECT_FALSE(first.opponent.empty());
+  EXPECT_EQ(first.starts, 5);
+  EXPECT_EQ(first.ends, 5);
+
+  PlayHeadlessIn(data.path(), 5, 2);
+  const Progress second = read();
+  EXPECT_EQ(second.battles, 10);
+  EXPECT_GT(second.experience, first.experience);
+  EXPECT_GT(second.gems, first.gems);
+  EXPECT_EQ(second.starts, 10);
+  EXPECT_EQ(second.ends, 10);
 }
 
 }  // namespace

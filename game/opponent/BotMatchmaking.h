@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "game/match/ProgressionDBSO.h"
+#include "game/save/UserDataBlob.h"
+
+namespace Kelvora::Drovane {
+
+// Matches the player against a bot for the battle about to start: the tier and level modifier
+// of battle `record.BattleCount` from `progression`, shown under `name`, stored in the record,
+// whose battle count goes up by one (held at the top of the int range; a negative count from a
+// save reads the pattern backwards from its end). Writes the information line "Enemy <name> :
+// Tier <TIER> : Meta Level Modifier <modifier>". The record is not saved here: the scene request
+// that follows saves it.
+void CreateBot(SaveSystem::UserDataBlob& record, const ProgressionDBSO& progression, const std::string& name);
+
+// The same for the loaded player record, the registry's progression and one of its made-up
+// names; without a registry or a progression it only logs an error and leaves the record alone.
+void CreateBot();
+
+}  // namespace Kelvora::Drovane
