@@ -2,7 +2,8 @@
 # Plays one whole match in a real window with the mouse alone, as a person would, on a virtual X
 # display: PLAY in the menu; in every build phase each hand shape dragged onto the grid and
 # READY; in every battle the unit cards clicked; until the game-over screen shows. No key is ever
-# pressed. It keeps a screenshot of the first build phase after its drags (build.png), one of a
+# pressed. It keeps screenshots of the menu (menu.png), of the matching wait every quarter second
+# (matching-1.png to matching-12.png), of the first build phase after its drags (build.png), one of a
 # battle some seconds after the first unit card came (battle.png: the player's drones among the
 # enemy's) and one of the game-over screen (result.png). KELVORA_SEED picks the game's seed (1).
 #
@@ -117,7 +118,13 @@ cell_y() { echo $((1092 + ($1 * 80) - 200 + 80)); }
 targets=("2 2" "5 2" "2 4" "5 4")
 
 sleep 4
+shoot "$out/menu.png"
 click 540 1335  # PLAY
+# The matching wait: the search, then the opponent's name, tier and level for its last moments.
+for shot in $(seq 1 12); do
+  sleep 0.25
+  shoot "$out/matching-$shot.png"
+done
 state="" build_done=0 card_seconds=0 result=0 round=0
 frame="$out/frame.png"
 for _ in $(seq 1 600); do
