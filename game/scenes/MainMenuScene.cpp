@@ -25,7 +25,7 @@
 #include "game/meta/CurrencyViewer.h"
 #include "game/scenes/MainMenuLayout.h"
 #include "game/scenes/TitleCard.h"
-#include "game/shell/BaseMenuPanel.h"
+#include "game/meta/screens/BaseMenuPanel.h"
 #include "game/shell/BottomHUDController.h"
 #include "game/shell/MenuPanel_Battle.h"
 #include "game/shell/UIMenuManager.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Text.h"
-#include "game/shell/BaseMenuPanel.h"
+#include "game/meta/screens/BaseMenuPanel.h"
 
 namespace Kelvora::Mirrowen {
 

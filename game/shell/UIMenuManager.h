@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/shell/BaseMenuPanel.h"
+#include "game/meta/screens/BaseMenuPanel.h"
 
 namespace Kelvora::Mirrowen {
 

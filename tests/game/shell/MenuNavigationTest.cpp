@@ -7,7 +7,7 @@
 #include "engine/tween/UiTransition.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/BaseMenuPanel.h"
+#include "game/meta/screens/BaseMenuPanel.h"
 #include "game/shell/BottomHUDController.h"
 #include "game/shell/UIMenuManager.h"
 #include "tests/support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "game/shell/BaseMenuPanel.h"
+#include "game/meta/screens/BaseMenuPanel.h"
 
 namespace Kelvora::Mirrowen {
 
