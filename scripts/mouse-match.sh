@@ -5,7 +5,9 @@
 # pressed. It keeps screenshots of the menu (menu.png), of the matching wait every quarter second
 # (matching-1.png to matching-12.png), of the first build phase after its drags (build.png), one of a
 # battle some seconds after the first unit card came (battle.png: the player's drones among the
-# enemy's) and one of the game-over screen (result.png). KELVORA_SEED picks the game's seed (1).
+# enemy's) and one of the game-over screen (result.png; and chest.png with the chest's cards
+# turned over when the match gained a level). KELVORA_SEED picks the game's seed (1);
+# KELVORA_START_DATA names a data folder whose record the player starts from (a new player).
 #
 #   scripts/mouse-match.sh [KELVORA_BINARY] [OUTPUT_FOLDER]
 #
@@ -46,6 +48,9 @@ for _ in $(seq 1 100); do
 done
 export DISPLAY=":$(head -n1 "$display_file")"
 
+# A player's record to start from (KELVORA_START_DATA, a data folder), or a new player.
+mkdir -p "$out/data"
+[ -n "${KELVORA_START_DATA:-}" ] && cp -r "$KELVORA_START_DATA"/. "$out/data/"
 # Seed 1 deals a Skimmer Bay into the first hand, so the first battle has the player's drones too.
 "$binary" --seed "${KELVORA_SEED:-1}" --data-dir "$out/data" >"$out/game.log" 2>&1 &
 game_pid=$!
@@ -104,6 +109,11 @@ card_shown() {
   convert "$1" -crop "$(($4 - $2))x1+$2+$3" txt:- |
     awk -F'[(),]' 'NR > 1 && $3 < 90 && $4 > 150 && $5 > 140 { n++ } END { exit !(n > 20) }'
 }
+# Amber like the chest's button (#FFB347).
+amber() {
+  IFS=, read -r r g b <<<"$1"
+  [ "$r" -gt 200 ] && [ "$g" -gt 140 ] && [ "$g" -lt 210 ] && [ "$b" -lt 120 ]
+}
 dark() {
   IFS=, read -r r g b <<<"$1"
   [ $((r + g + b)) -lt 40 ]
@@ -133,6 +143,15 @@ for _ in $(seq 1 600); do
   if dark "$(colour "$frame" 40 300)" && teal "$(colour "$frame" 300 1600)"; then
     sleep 1
     shoot "$out/result.png"
+    result=1
+    break
+  elif dark "$(colour "$frame" 40 300)" && amber "$(colour "$frame" 300 1600)"; then
+    # A level was gained: the chest's button. Its cards turn over one by one once it opens.
+    sleep 1
+    shoot "$out/result.png"
+    click 540 1645
+    sleep 4
+    shoot "$out/chest.png"
     result=1
     break
   elif teal "$(colour "$frame" 700 1765)"; then
