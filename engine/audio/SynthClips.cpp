@@ -147,7 +147,8 @@ AudioClip MakeClick(int rate) {
   std::vector<float> signal = Silence(kClickSeconds, rate);
   for (std::size_t i = 0; i < signal.size(); ++i) {
     const float t = SecondsAt(i, rate);
-    signal[i] = Sine(900.0 * t) * Pluck(t, 0.001f, 0.01f) + 0.5f * Sine(1350.0 * t) * Pluck(t, 0.001f, 0.005f);
+    signal[i] =
+        Sine(900.0 * t) * Pluck(t, 0.001f, 0.01f) + 0.5f * Sine(1350.0 * t) * Pluck(t, 0.001f, 0.005f);
   }
   FadeOutTail(signal, rate);
   return ToClip("click", rate, signal, 0.3f);

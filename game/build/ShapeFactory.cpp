@@ -172,7 +172,8 @@ ShapeLook DefaultShapeLook() {
   shape.icon =
       &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
   shape.LevelText = &AddLevelTag(visuals, first, look);
-  shape.feedback_OnModuleUpgraded = &Ui::AddSoundFeedback(root, "Merge Sound", look.mergeSound, look.mergeVolume);
+  shape.feedback_OnModuleUpgraded =
+      &Ui::AddSoundFeedback(root, "Merge Sound", look.mergeSound, look.mergeVolume);
 
   BaseModule* module = AddModule(root, definition);
   if (module == nullptr) return shape;

@@ -10,7 +10,8 @@ namespace Kelvora {
 
 void BuildBattleSpeedControl(engine::Scene& scene, engine::GameObject& band) {
   constexpr BattleSpeedLayout layout{};
-  engine::ui::Button& button = BuildPhaseParts::AddPaddedButton(band, "Speed Button", layout.button, layout.face, "1x", layout.style);
+  engine::ui::Button& button =
+      BuildPhaseParts::AddPaddedButton(band, "Speed Button", layout.button, layout.face, "1x", layout.style);
   auto& control = scene.CreateObject("Battle Speed").AddComponent<Shell::BattleSpeedControl>();
   control.btnSpeed = &button;
   control.txt_speed = button.gameObject().GetComponentInChildren<engine::ui::Text>(true);

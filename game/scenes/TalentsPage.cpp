@@ -24,7 +24,8 @@ constexpr TalentsLayout kLayout{};
 constexpr std::size_t kCardCount = 3;
 
 Drovane::TalentCard& BuildCard(engine::GameObject& page, std::size_t index) {
-  const engine::CanvasRect rect{kLayout.cardX, kLayout.firstCardY + static_cast<float>(index) * kLayout.cardStep,
+  const engine::CanvasRect rect{kLayout.cardX,
+                                kLayout.firstCardY + static_cast<float>(index) * kLayout.cardStep,
                                 kLayout.cardWidth, kLayout.cardHeight};
   engine::ui::RectTransform& element = AddElement(page, "Talent Card " + std::to_string(index), rect);
   engine::GameObject& object = element.gameObject();
@@ -33,10 +34,11 @@ Drovane::TalentCard& BuildCard(engine::GameObject& page, std::size_t index) {
   auto& card = object.AddComponent<Drovane::TalentCard>();
   card.btnCard = &button;
 
-  auto& face = AddElement(object, "Face",
-                          {kLayout.edge, kLayout.edge, rect.width - 2 * kLayout.edge, rect.height - 2 * kLayout.edge})
-                   .gameObject()
-                   .AddComponent<engine::ui::Image>();
+  auto& face =
+      AddElement(object, "Face",
+                 {kLayout.edge, kLayout.edge, rect.width - 2 * kLayout.edge, rect.height - 2 * kLayout.edge})
+          .gameObject()
+          .AddComponent<engine::ui::Image>();
   face.SetColor(kLayout.cardFace);
   face.raycastTarget = false;
 
@@ -44,10 +46,10 @@ Drovane::TalentCard& BuildCard(engine::GameObject& page, std::size_t index) {
   icon.SetColor(kTeal);
   icon.raycastTarget = false;
   card.img_Icon = &icon;
-  card.txt_Name = &AddLabel(AddElement(object, "Name", kLayout.name.rect), "", kLayout.name.size, kTitle, true,
-                            engine::ui::HorizontalAlignment::Left);
-  card.txt_Level = &AddLabel(AddElement(object, "Level", kLayout.level.rect), "", kLayout.level.size, kTeal, true,
-                             engine::ui::HorizontalAlignment::Left);
+  card.txt_Name = &AddLabel(AddElement(object, "Name", kLayout.name.rect), "", kLayout.name.size, kTitle,
+                            true, engine::ui::HorizontalAlignment::Left);
+  card.txt_Level = &AddLabel(AddElement(object, "Level", kLayout.level.rect), "", kLayout.level.size, kTeal,
+                             true, engine::ui::HorizontalAlignment::Left);
   card.txt_Increment = &AddLabel(AddElement(object, "Increment", kLayout.increment.rect), "",
                                  kLayout.increment.size, kAmber, true, engine::ui::HorizontalAlignment::Left);
   card.txt_Desc = &AddLabel(AddElement(object, "Description", kLayout.description.rect), "",
@@ -57,7 +59,8 @@ Drovane::TalentCard& BuildCard(engine::GameObject& page, std::size_t index) {
   auto& chipFace = chip.gameObject().AddComponent<engine::ui::Image>();
   chipFace.raycastTarget = false;
   card.costBG = &chipFace;
-  auto& gem = AddElement(chip.gameObject(), "Gem", kLayout.costIcon).gameObject().AddComponent<engine::ui::Image>();
+  auto& gem =
+      AddElement(chip.gameObject(), "Gem", kLayout.costIcon).gameObject().AddComponent<engine::ui::Image>();
   if (const auto* currencies = Pelliq::CurrencyManager::Instance())
     gem.sprite = currencies->GetIconForCurrency(CurrencyType::CURRENCY_GEMS);
   gem.raycastTarget = false;
@@ -86,17 +89,22 @@ Drovane::MenuPanel_Talent& BuildTalentsPage(engine::GameObject& pages) {
   auto& panel = holder.AddComponent<Drovane::MenuPanel_Talent>();
   engine::ui::RectTransform& page = AddStretched(holder, "Talents Page");
   panel.Container = &page.gameObject();
-  AddLabel(AddElement(page.gameObject(), "Title", kLayout.title.rect), "TALENTS", kLayout.title.size, kTeal, true);
+  AddLabel(AddElement(page.gameObject(), "Title", kLayout.title.rect), "TALENTS", kLayout.title.size, kTeal,
+           true);
   AddLabel(AddElement(page.gameObject(), "Hint", kLayout.hint.rect), "Tap a talent to raise it with gems",
            kLayout.hint.size, kMuted);
-  for (std::size_t i = 0; i < kCardCount; ++i) panel.talentCards.emplace_back(&BuildCard(page.gameObject(), i));
+  for (std::size_t i = 0; i < kCardCount; ++i)
+    panel.talentCards.emplace_back(&BuildCard(page.gameObject(), i));
 
-  engine::FeedbackPlayer& success = AddSoundFeedback(holder, "Upgrade Sound", kLayout.successClip, kLayout.soundVolume);
+  engine::FeedbackPlayer& success =
+      AddSoundFeedback(holder, "Upgrade Sound", kLayout.successClip, kLayout.soundVolume);
   // The bought card is not known when the page is built, so the whole page answers the press.
   success.AddStep<engine::ScalePunchStep>(engine::Ref<engine::GameObject>(&page.gameObject()),
-                                          engine::Vec3{kLayout.punch, kLayout.punch, 0.0f}, kLayout.punchSeconds);
+                                          engine::Vec3{kLayout.punch, kLayout.punch, 0.0f},
+                                          kLayout.punchSeconds);
   panel.onUpgradeSuccess = &success;
-  panel.onUpgradeFailed = &AddSoundFeedback(holder, "Refusal Sound", kLayout.failureClip, kLayout.soundVolume);
+  panel.onUpgradeFailed =
+      &AddSoundFeedback(holder, "Refusal Sound", kLayout.failureClip, kLayout.soundVolume);
   return panel;
 }
 

@@ -42,7 +42,8 @@ void BattleSpeedControl::OnEnable() {
   battleEnded_ = EventSubscription(EventID::EVENT_BATTLE_ROUND_ENDED,
                                    Callback::Bind(this, &BattleSpeedControl::OnBattleEnded));
   if (started_) {
-    if (engine::ui::Button* button = btnSpeed.get()) clicked_ = button->onClick().Connect([this] { Toggle(); });
+    if (engine::ui::Button* button = btnSpeed.get())
+      clicked_ = button->onClick().Connect([this] { Toggle(); });
   }
 }
 

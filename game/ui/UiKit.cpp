@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ButtonSound.h"
 
 namespace Kelvora::Ui {
 
@@ -54,23 +55,24 @@ engine::ui::Canvas& AddWorldCanvas(engine::GameObject& parent, std::string name,
   return canvas;
 }
 
-engine::FeedbackPlayer& AddSoundFeedback(engine::GameObject& parent, std::string name, const std::string& clip,
-                                         float volume) {
+engine::FeedbackPlayer& AddSoundFeedback(engine::GameObject& parent, std::string name,
+                                         const std::string& clip, float volume) {
   engine::GameObject& object = parent.CreateChild(std::move(name));
   auto& source = object.AddComponent<engine::AudioSource>();
   source.volume = volume;
-  if (const auto* audio = parent.world().GetSubsystem<engine::AudioSystem>()) source.clip = audio->clips().Find(clip);
+  if (const auto* audio = parent.world().GetSubsystem<engine::AudioSystem>())
+    source.clip = audio->clips().Find(clip);
   auto& feedback = object.AddComponent<engine::FeedbackPlayer>();
   feedback.AddStep<engine::PlayClipStep>(engine::Ref<engine::AudioSource>(&source));
   return feedback;
 }
 
 void AddClickSound(engine::ui::Button& button) {
-  const engine::Ref<engine::FeedbackPlayer> sound(
-      &AddSoundFeedback(button.gameObject(), "Click Sound", kClickClip, kClickVolume));
-  button.onClick().Add([sound] {
-    if (engine::FeedbackPlayer* feedback = sound.get()) feedback->Play();
-  });
+  engine::FeedbackPlayer& sound =
+      AddSoundFeedback(button.gameObject(), "Click Sound", kClickClip, kClickVolume);
+  auto& player = button.gameObject().AddComponent<ButtonSound>();
+  player.button = &button;
+  player.sound = &sound;
 }
 
 engine::ui::Button& AddBlockButton(engine::GameObject& parent, std::string name, engine::CanvasRect rect,

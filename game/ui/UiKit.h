@@ -66,8 +66,8 @@ inline constexpr float kClickVolume = 0.5f;
 
 // A feedback on a new child of `parent` that plays the synthesized clip `clip` at `volume` on a
 // source of its own (silent in a world without audio).
-engine::FeedbackPlayer& AddSoundFeedback(engine::GameObject& parent, std::string name, const std::string& clip,
-                                         float volume);
+engine::FeedbackPlayer& AddSoundFeedback(engine::GameObject& parent, std::string name,
+                                         const std::string& clip, float volume);
 // Plays the click when `button` is pressed.
 void AddClickSound(engine::ui::Button& button);
 

@@ -36,7 +36,8 @@ void MenuPanel_Talent::Show() {
 
 void MenuPanel_Talent::CheckUpgradables() {
   bool any = false;
-  for (const TalentCard* card : engine::Live(talentCards)) any = any || (card->talent() != nullptr && card->CanSink());
+  for (const TalentCard* card : engine::Live(talentCards))
+    any = any || (card->talent() != nullptr && card->CanSink());
   engine::SetActive(notifMarker, any);
 }
 
@@ -72,8 +73,8 @@ void MenuPanel_Talent::OnCardClicked(TalentCard& card) {
 }
 
 void MenuPanel_Talent::OnEnable() {
-  currencyUpdated_ =
-      EventSubscription(EventID::EVENT_CURRENCY_UPDATED, Callback::Bind(this, &MenuPanel_Talent::OnCurrencyUpdated));
+  currencyUpdated_ = EventSubscription(EventID::EVENT_CURRENCY_UPDATED,
+                                       Callback::Bind(this, &MenuPanel_Talent::OnCurrencyUpdated));
 }
 
 void MenuPanel_Talent::OnDisable() {

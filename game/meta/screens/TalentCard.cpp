@@ -16,7 +16,8 @@ namespace Kelvora::Drovane {
 void TalentCard::Init(std::shared_ptr<Talent> talent, Callback callback) {
   talent_ = std::move(talent);
   callback_ = std::move(callback);
-  if (engine::ui::Image* icon = img_Icon.get(); icon != nullptr && talent_) icon->sprite = talent_->DisplayIcon;
+  if (engine::ui::Image* icon = img_Icon.get(); icon != nullptr && talent_)
+    icon->sprite = talent_->DisplayIcon;
   ListenToButton();
   UpdateUI();
 }
@@ -48,7 +49,8 @@ void TalentCard::UpdateUI() {
   const std::string shown = FormatAmount(ShownValue(*talent, value));
   const std::string increment = FormatAmount((next - value) * factor);
   try {
-    if (engine::ui::Text* text = txt_Level.get()) text->text = fmt::format(fmt::runtime(format_lvl), talent->Level);
+    if (engine::ui::Text* text = txt_Level.get())
+      text->text = fmt::format(fmt::runtime(format_lvl), talent->Level);
     if (engine::ui::Text* text = txt_Increment.get())
       text->text = fmt::format(fmt::runtime(format_increment), shown, increment);
   } catch (const fmt::format_error& error) {

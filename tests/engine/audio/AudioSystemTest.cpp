@@ -151,7 +151,8 @@ TEST(AudioSystem, AStartMergedIntoOneOfTheSameFrameKeepsTheLouderVolume) {
 
 TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
   engine::AudioSystem audio;
-  for (const char* name : {"tick", "click", "hit", "explosion", "merge", "shot", "launch", "zap", "music_loop"}) {
+  for (const char* name :
+       {"tick", "click", "hit", "explosion", "merge", "shot", "launch", "zap", "music_loop"}) {
     SCOPED_TRACE(name);
     const auto clip = audio.clips().Find(name);
     ASSERT_NE(clip, nullptr);
