@@ -17,6 +17,7 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // Lengths of the clips, shared with their silent stand-ins.
 constexpr float kTickSeconds = 0.04f;
+constexpr float kClickSeconds = 0.05f;
 constexpr float kHitSeconds = 0.2f;
 constexpr float kExplosionSeconds = 1.5f;
 constexpr float kMergeSeconds = 0.6f;
@@ -139,6 +140,18 @@ AudioClip MakeTick(int rate) {
   }
   FadeOutTail(signal, rate);
   return ToClip("tick", rate, signal, 0.35f);
+}
+
+// Softer and lower than the tick, so a button press is not taken for the countdown.
+AudioClip MakeClick(int rate) {
+  std::vector<float> signal = Silence(kClickSeconds, rate);
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const float t = SecondsAt(i, rate);
+    signal[i] =
+        Sine(900.0 * t) * Pluck(t, 0.001f, 0.01f) + 0.5f * Sine(1350.0 * t) * Pluck(t, 0.001f, 0.005f);
+  }
+  FadeOutTail(signal, rate);
+  return ToClip("click", rate, signal, 0.3f);
 }
 
 AudioClip MakeHit(int rate) {
@@ -376,6 +389,7 @@ AudioClip MakeMusicLoop(int rate) {
 std::vector<AudioClip> SynthesizeClips(int sampleRate) {
   std::vector<AudioClip> clips;
   clips.push_back(MakeTick(sampleRate));
+  clips.push_back(MakeClick(sampleRate));
   clips.push_back(MakeHit(sampleRate));
   clips.push_back(MakeExplosion(sampleRate));
   clips.push_back(MakeMerge(sampleRate));
@@ -389,7 +403,7 @@ std::vector<AudioClip> SynthesizeClips(int sampleRate) {
 std::vector<AudioClip> SilentClips(int sampleRate) {
   std::vector<AudioClip> clips;
   for (const auto& [name, seconds] :
-       {std::pair{"tick", kTickSeconds}, std::pair{"hit", kHitSeconds},
+       {std::pair{"tick", kTickSeconds}, std::pair{"click", kClickSeconds}, std::pair{"hit", kHitSeconds},
         std::pair{"explosion", kExplosionSeconds}, std::pair{"merge", kMergeSeconds},
         std::pair{"shot", kShotSeconds}, std::pair{"launch", kLaunchSeconds}, std::pair{"zap", kZapSeconds},
         std::pair{"music_loop", kMusicSeconds}}) {

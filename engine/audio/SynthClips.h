@@ -14,6 +14,7 @@ inline constexpr int kSynthSampleRate = 44100;
 // The game's sounds, made from oscillators and noise instead of shipped files, the same samples
 // every time (fixed seeds):
 //   "tick"        a short click
+//   "click"       a soft, lower blip, for a button press
 //   "hit"         a noise burst with a fast decay
 //   "explosion"   low rumbling noise with a long decay
 //   "merge"       a rising two-tone chime

@@ -106,7 +106,7 @@ void World::ForEachSubsystem(Call call) {
   for (std::size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
 }
 
-void World::Step(float unscaledSeconds) {
+void World::Step(float unscaledSeconds, bool render) {
   time_.BeginFrame(unscaledSeconds);
   ForEachSubsystem([this](Subsystem& subsystem) { subsystem.BeginFrame(*this); });
   scenes_->Advance();
@@ -124,7 +124,7 @@ void World::Step(float unscaledSeconds) {
   routines_.RunFramePhase();
   ForEachStarted(Component::kLateUpdate, [](Component& component) { component.LateUpdate(); });
   routines_.RunEndOfFramePhase();
-  ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
+  if (render) ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
   FlushDestroys();
 }
 

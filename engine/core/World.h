@@ -34,8 +34,9 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   RoutineScheduler& routines() { return routines_; }
 
-  // Runs one frame whose real length was `unscaledSeconds`.
-  void Step(float unscaledSeconds);
+  // Runs one frame whose real length was `unscaledSeconds`. Without `render` the subsystems'
+  // Render is left out: a frame whose picture nobody sees.
+  void Step(float unscaledSeconds, bool render = true);
 
   // Destroys at the end of the frame, or once `delay` seconds of scaled time have passed.
   void Destroy(GameObject& object, float delay = 0.0f);
@@ -59,6 +60,12 @@ class World {
   // Frame pacing of the window; headless runs ignore it.
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+  // Game steps per displayed frame, at least 1: the application steps the world this many times
+  // for each frame it shows (and renders the last), so a faster game runs the same whole steps,
+  // only more of them a frame, and plays out exactly as it would at 1. Read at each frame's start.
+  int stepsPerFrame() const { return stepsPerFrame_; }
+  void SetStepsPerFrame(int steps) { stepsPerFrame_ = steps < 1 ? 1 : steps; }
 
   // Asks the application to stop after the current frame.
   void RequestQuit() { quitRequested_ = true; }
@@ -114,6 +121,7 @@ class World {
 
   double fixedAccumulator_ = 0.0;
   int targetFrameRate_ = 60;
+  int stepsPerFrame_ = 1;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   Signal<> applicationQuitting_;

@@ -267,7 +267,10 @@ int Application::Run(int maxFrames) {
       if (frames > 0) step = std::chrono::duration<float>(now - previousFrame).count();
       previousFrame = now;
     }
-    world.Step(step);
+    // A faster game is more whole steps of the same length, not longer ones, so it plays out
+    // the same; only the last is drawn.
+    const int steps = world.stepsPerFrame();
+    for (int i = 0; i < steps && !world.quitRequested(); ++i) world.Step(step, i + 1 == steps);
     ++frames;
     ++framesRun_;
     // A signal raised during the frame still counts if this was the last one.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -171,6 +172,8 @@ ShapeLook DefaultShapeLook() {
   shape.icon =
       &AddSprite(icon, definition.glyph, look.glyphColour, look.glyphScale * look.cellSize, look.glyphOrder);
   shape.LevelText = &AddLevelTag(visuals, first, look);
+  shape.feedback_OnModuleUpgraded =
+      &Ui::AddSoundFeedback(root, "Merge Sound", look.mergeSound, look.mergeVolume);
 
   BaseModule* module = AddModule(root, definition);
   if (module == nullptr) return shape;

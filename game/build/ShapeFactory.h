@@ -23,6 +23,9 @@ struct ShapeLook {
   float glyphScale = 0.62f;
   engine::Color glyphColour{1.0f, 1.0f, 1.0f, 0.92f};
   int cellOrder = 20;
+  // Played when a shape is merged into (it gains a level), kept under the music's lead.
+  std::string mergeSound = "merge";
+  float mergeVolume = 0.7f;
   int glyphOrder = 21;
   // The level tag: a dark chip with bold light text on the first square's lower right corner,
   // on a world canvas drawn above the glyph. Sizes are the canvas' layout units.

@@ -20,6 +20,9 @@ class DerivativeValue {
   // NaN is passed on. With `roundToInt` the result is rounded to the nearest whole number,
   // ties to even.
   float GetValueByLevel(int level, bool roundToInt) const;
+  // The curve at `level` as computed, without the fallback: an overflow stays infinite, for
+  // prices that must saturate rather than drop back to the base.
+  float GetUnboundedValueByLevel(int level) const;
 
   void UpdateBaseValue(float newValue) { baseValue_ = newValue; }
   DerivativeValue Copy() const { return *this; }

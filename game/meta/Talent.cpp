@@ -1,6 +1,8 @@
 #include "game/meta/Talent.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/SafeNumbers.h"
@@ -36,9 +38,13 @@ float Talent::GetValue(std::int32_t lvl) const {
   return Value.GetValueByLevel(engine::SaturatingSub(lvl, 1), false);
 }
 
+// A price beyond the integer range (a steep curve at a high level) saturates, and so does one
+// whose curve overflowed: falling back to the curve's base would make it suddenly cheap. A
+// curve that falls below zero costs nothing rather than paying the buyer.
 std::int32_t Talent::GetCost(std::int32_t lvl) const {
   if (lvl == -1) lvl = Level;
-  return engine::SaturatingCast<std::int32_t>(Cost.GetValueByLevel(engine::SaturatingSub(lvl, 1), true));
+  const float price = std::nearbyint(Cost.GetUnboundedValueByLevel(engine::SaturatingSub(lvl, 1)));
+  return std::max(engine::SaturatingCast<std::int32_t>(price), 0);
 }
 
 }  // namespace Kelvora::Drovane

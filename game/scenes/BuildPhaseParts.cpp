@@ -83,6 +83,7 @@ engine::ui::Button& AddPaddedButton(GameObject& parent, std::string name, Canvas
   AddLabel(AddElement(element.gameObject(), "Label", {0.0f, 0.0f, face.x, face.y - style.shadeHeight}),
            std::move(label), style.labelSize, style.label, true);
   button.SetTargetGraphic(&faceImage);
+  AddClickSound(button);
   return button;
 }
 

@@ -43,6 +43,7 @@
 #include "game/match/ScorepointTemplate.h"
 #include "game/opponent/StandInOpponentReady.h"
 #include "game/production/EnemySpawner.h"
+#include "game/scenes/BattleSpeedButton.h"
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/GameOverScreen.h"
 #include "game/scenes/GameSceneLayout.h"
@@ -471,6 +472,7 @@ void BuildGameScene(engine::Scene& scene) {
   announcements.announcementParent = &AddElement(banners, "Place", kLayout.banners).gameObject();
 
   BuildPause(scene, *enemyHud.band);
+  BuildBattleSpeedControl(scene, *enemyHud.band);
   BuildGameOverScreen(scene, std::max(registry->MaxBattleRounds(), 0), kOpponentPlaceholder);
   BuildMusic(scene);
 }

@@ -89,6 +89,12 @@ struct MainMenuLayout {
   };
   BottomBar bottomBar;
 
+  // The menu's music: the match's loop, quieter, under the taps of the pages.
+  struct Music {
+    const char* clip = "music_loop";
+    float volume = 0.3f;
+  };
+
   // The menu's banners ("Not enough currency !"), in a band over the middle of the screen.
   engine::CanvasRect banners{0.0f, 760.0f, kWidth, 380.0f};
 };

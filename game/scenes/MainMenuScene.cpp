@@ -25,6 +25,8 @@
 #include "game/meta/CurrencyViewer.h"
 #include "game/meta/screens/BaseMenuPanel.h"
 #include "game/scenes/MainMenuLayout.h"
+#include "game/scenes/MenuMusic.h"
+#include "game/scenes/TalentsPage.h"
 #include "game/scenes/TitleCard.h"
 #include "game/shell/BottomHUDController.h"
 #include "game/shell/MenuPanel_Battle.h"
@@ -172,6 +174,7 @@ engine::ui::Button& AddTab(engine::GameObject& bar, const std::string& name, con
   tab.gameObject().AddComponent<engine::ui::Image>().SetColor(layout.inactive);
   auto& button = tab.gameObject().AddComponent<engine::ui::Button>();
   AddLabel(AddStretched(tab.gameObject(), "Label"), label, layout.labelSize, kTitle, true);
+  AddClickSound(button);
   return button;
 }
 
@@ -258,15 +261,15 @@ void BuildMainMenuScene(engine::Scene& scene) {
   auto& menu = pages.gameObject().AddComponent<Mirrowen::UIMenuManager>();
   Mirrowen::BaseMenuPanel& deck = BuildPlaceholderPanel(
       pages.gameObject(), "Deck", "DECK", "Your modules, your deck and their upgrades: coming next.");
-  Mirrowen::BaseMenuPanel& talents =
-      BuildPlaceholderPanel(pages.gameObject(), "Talents", "TALENTS",
-                            "Hull, drone damage and drone health, bought with gems: coming next.");
+  Drovane::MenuPanel_Talent& talents = BuildTalentsPage(pages.gameObject());
   Mirrowen::MenuPanel_Battle& battle = BuildBattlePanel(pages.gameObject(), menuContent);
   menu.panels = {&deck, &talents, &battle};
 
   BuildBottomBar(canvas, menu);
+  AttachTalentsMarker(talents, canvas, "Talents Tab");
   BuildTopBar(canvas);
   BuildBanners(scene);
+  BuildMenuMusic(scene);
 }
 
 }  // namespace Kelvora

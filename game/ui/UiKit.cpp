@@ -1,9 +1,17 @@
 #include "game/ui/UiKit.h"
 
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/feedback/PlayClipStep.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ButtonSound.h"
 
 namespace Kelvora::Ui {
 
@@ -47,6 +55,26 @@ engine::ui::Canvas& AddWorldCanvas(engine::GameObject& parent, std::string name,
   return canvas;
 }
 
+engine::FeedbackPlayer& AddSoundFeedback(engine::GameObject& parent, std::string name,
+                                         const std::string& clip, float volume) {
+  engine::GameObject& object = parent.CreateChild(std::move(name));
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.volume = volume;
+  if (const auto* audio = parent.world().GetSubsystem<engine::AudioSystem>())
+    source.clip = audio->clips().Find(clip);
+  auto& feedback = object.AddComponent<engine::FeedbackPlayer>();
+  feedback.AddStep<engine::PlayClipStep>(engine::Ref<engine::AudioSource>(&source));
+  return feedback;
+}
+
+void AddClickSound(engine::ui::Button& button) {
+  engine::FeedbackPlayer& sound =
+      AddSoundFeedback(button.gameObject(), "Click Sound", kClickClip, kClickVolume);
+  auto& player = button.gameObject().AddComponent<ButtonSound>();
+  player.button = &button;
+  player.sound = &sound;
+}
+
 engine::ui::Button& AddBlockButton(engine::GameObject& parent, std::string name, engine::CanvasRect rect,
                                    std::string label, const BlockButtonStyle& style) {
   engine::ui::RectTransform& element = AddElement(parent, std::move(name), rect);
@@ -65,6 +93,7 @@ engine::ui::Button& AddBlockButton(engine::GameObject& parent, std::string name,
   engine::ui::RectTransform& text =
       AddElement(object, "Label", {0.0f, 0.0f, rect.width, rect.height - style.shadeHeight});
   AddLabel(text, std::move(label), style.labelSize, style.label, true);
+  AddClickSound(button);
   return button;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
+class FeedbackPlayer;
 class GameObject;
 namespace ui {
 class Button;
@@ -59,8 +60,19 @@ struct BlockButtonStyle {
   float shadeHeight = 14.0f;
 };
 
+// The press sound of buttons: a soft click, kept low under the music.
+inline constexpr const char* kClickClip = "click";
+inline constexpr float kClickVolume = 0.5f;
+
+// A feedback on a new child of `parent` that plays the synthesized clip `clip` at `volume` on a
+// source of its own (silent in a world without audio).
+engine::FeedbackPlayer& AddSoundFeedback(engine::GameObject& parent, std::string name,
+                                         const std::string& clip, float volume);
+// Plays the click when `button` is pressed.
+void AddClickSound(engine::ui::Button& button);
+
 // A flat button in the blocky style of the title artwork: a face, a darker bottom strip and a
-// bold centred label.
+// bold centred label; it clicks when pressed.
 engine::ui::Button& AddBlockButton(engine::GameObject& parent, std::string name, engine::CanvasRect rect,
                                    std::string label, const BlockButtonStyle& style);
 

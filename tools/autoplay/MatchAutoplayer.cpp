@@ -26,6 +26,8 @@
 #include "game/match/GameplayManager.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
+#include "game/meta/screens/MenuPanel_Talent.h"
+#include "game/meta/screens/TalentCard.h"
 #include "game/meta/screens/UIGameOver.h"
 #include "game/production/Module_Test.h"
 #include "game/production/PlayerUnitSpawner.h"
@@ -140,6 +142,7 @@ void MatchAutoplayer::Update() {
   GameplayManager* match = GameplayManager::Instance();
   if (match != nullptr && !inMatch_) {
     inMatch_ = true;
+    talentsDone_ = talentPicked_ = false;
     matchFinished_ = false;
     resultShownAt_ = -1.0f;
     scoredPlayer_ = scoredEnemy_ = 0;
@@ -164,9 +167,40 @@ void MatchAutoplayer::InMenu() {
   // be ignored.
   const auto* battle = FindInScenes<Mirrowen::MenuPanel_Battle>(world());
   if (battle != nullptr && battle->IsMatching()) return;
+  if (BuyTalent()) return;
   if (TapButton("Play Button")) {
     busyUntil_ = world().time().frameCount() + retryFrames;
   }
+}
+
+bool MatchAutoplayer::BuyTalent() {
+  if (talentsDone_) return false;
+  const auto* page = FindInScenes<Drovane::MenuPanel_Talent>(world());
+  if (page == nullptr) {
+    talentsDone_ = true;
+    return false;
+  }
+  if (talentPicked_) {
+    // Back to the battle page for PLAY.
+    talentsDone_ = true;
+    TapButton("Battle Tab");
+    Settle();
+    return true;
+  }
+  if (!page->IsShown()) {
+    if (!TapButton("Talents Tab")) talentsDone_ = true;
+    Settle();
+    return !talentsDone_;
+  }
+  const Drovane::TalentCard* cheapest = nullptr;
+  for (const Drovane::TalentCard* card : engine::Live(page->talentCards)) {
+    if (card->talent() == nullptr || !card->CanSink()) continue;
+    if (cheapest == nullptr || card->talent()->GetCost(-1) < cheapest->talent()->GetCost(-1)) cheapest = card;
+  }
+  if (cheapest != nullptr) TapButton(cheapest->gameObject().name());
+  talentPicked_ = true;
+  Settle();
+  return true;
 }
 
 void MatchAutoplayer::InMatch(GameplayManager& match) {

@@ -22,7 +22,8 @@ class UIGameOver;
 }
 
 // Plays whole matches by touch, the way a player would, for the headless runner and the window
-// checks. From the menu it presses PLAY and waits while an opponent is matched; in every build
+// checks. From the menu it first buys the cheapest affordable talent on the talent page, then
+// presses PLAY and waits while an opponent is matched; in every build
 // phase it plays the hand from its most useful shape down (a unit bay first), dragging each onto
 // free cells of the player's ship or, once it no longer fits, into an equal placed shape, rerolls
 // a hand without a unit bay while the ship has none, buys the cheapest lock panel it can afford
@@ -76,6 +77,9 @@ class MatchAutoplayer : public ScriptedPlayer {
 
  private:
   void InMenu();
+  // Between matches: on the talent page, buys the cheapest talent the gems cover (one a visit),
+  // then goes back to the battle page. True while it is still at it.
+  bool BuyTalent();
   void InMatch(GameplayManager& match);
   void Build(GameplayManager& match);
   bool PlaceShape(GameplayManager& match);
@@ -112,6 +116,9 @@ class MatchAutoplayer : public ScriptedPlayer {
   int rerollsThisBuild_ = 0;
   int matchesPlayed_ = 0;
   bool inMatch_ = false;
+  // This menu visit's talent purchase is over (bought, or nothing affordable).
+  bool talentsDone_ = false;
+  bool talentPicked_ = false;
   int scoredPlayer_ = 0;
   int scoredEnemy_ = 0;
   int buildRound_ = 0;

@@ -151,7 +151,8 @@ TEST(AudioSystem, AStartMergedIntoOneOfTheSameFrameKeepsTheLouderVolume) {
 
 TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
   engine::AudioSystem audio;
-  for (const char* name : {"tick", "hit", "explosion", "merge", "shot", "launch", "zap", "music_loop"}) {
+  for (const char* name :
+       {"tick", "click", "hit", "explosion", "merge", "shot", "launch", "zap", "music_loop"}) {
     SCOPED_TRACE(name);
     const auto clip = audio.clips().Find(name);
     ASSERT_NE(clip, nullptr);
@@ -161,13 +162,13 @@ TEST(AudioSystem, TheSynthesizedClipsAreThereByName) {
     EXPECT_TRUE(std::ranges::all_of(clip->samples, [](std::int16_t s) { return s == 0; }))
         << "nothing hears them without a device, so they are not synthesised";
   }
-  EXPECT_EQ(audio.clips().size(), 8u);
+  EXPECT_EQ(audio.clips().size(), 9u);
   EXPECT_EQ(audio.clips().Find("missing"), nullptr);
   EXPECT_EQ(engine::AudioSystem().clips().Find("hit"), audio.clips().Find("hit")) << "made once, shared";
 
   audio.clips().Add(engine::AudioClip{"hit", 1000, {1, 2, 3}});
   EXPECT_EQ(audio.clips().Find("hit")->samples.size(), 3u);
-  EXPECT_EQ(audio.clips().Names(), (std::vector<std::string>{"explosion", "hit", "launch", "merge",
+  EXPECT_EQ(audio.clips().Names(), (std::vector<std::string>{"click", "explosion", "hit", "launch", "merge",
                                                              "music_loop", "shot", "tick", "zap"}));
 }
 
@@ -242,7 +243,7 @@ TEST(AudioSystem, OpeningTheDeviceLaterBringsTheSoundingClips) {
   const auto sounding = audio.clips().Find("hit");
   EXPECT_EQ(sounding->samples.size(), silent->samples.size());
   EXPECT_TRUE(std::ranges::any_of(sounding->samples, [](std::int16_t s) { return s != 0; }));
-  EXPECT_EQ(audio.clips().size(), 8u);
+  EXPECT_EQ(audio.clips().size(), 9u);
 }
 
 }  // namespace

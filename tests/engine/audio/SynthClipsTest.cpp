@@ -85,10 +85,11 @@ TEST(SynthClips, SameEveryTimeWithModestLevelsAndCleanEnds) {
     bool oneShot;
   };
   const std::map<std::string, Expectation> expected{
-      {"tick", {0.01f, 0.06f, 0.35f, true}},   {"hit", {0.1f, 0.3f, 0.5f, true}},
-      {"explosion", {1.0f, 2.0f, 0.6f, true}}, {"merge", {0.3f, 0.8f, 0.45f, true}},
-      {"shot", {0.05f, 0.1f, 0.3f, true}},     {"launch", {0.2f, 0.3f, 0.35f, true}},
-      {"zap", {0.15f, 0.25f, 0.3f, true}},     {"music_loop", {4.0f, 12.0f, 0.3f, false}},
+      {"tick", {0.01f, 0.06f, 0.35f, true}},      {"click", {0.02f, 0.08f, 0.3f, true}},
+      {"hit", {0.1f, 0.3f, 0.5f, true}},          {"explosion", {1.0f, 2.0f, 0.6f, true}},
+      {"merge", {0.3f, 0.8f, 0.45f, true}},       {"shot", {0.05f, 0.1f, 0.3f, true}},
+      {"launch", {0.2f, 0.3f, 0.35f, true}},      {"zap", {0.15f, 0.25f, 0.3f, true}},
+      {"music_loop", {4.0f, 12.0f, 0.3f, false}},
   };
   const auto clips = ClipsByName();
   ASSERT_EQ(clips.size(), expected.size());

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,36 @@ TEST_F(TalentsTest, ValueAndCostFollowTheirCurvesAtLevelMinusOne) {
   EXPECT_EQ(hull.GetCost(1), 10);
   EXPECT_EQ(hull.GetCost(3), 11) << "rounded: 11.0";
   EXPECT_EQ(hull.GetCost(4), 11) << "rounded: 11.3";
+}
+
+TEST_F(TalentsTest, PricesSaturateInsteadOfOverflowingOrTurningCheap) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* what;
+    DerivativeValue cost;
+    std::int32_t level;
+    std::int32_t price;
+  };
+  const Case cases[] = {
+      {"in range", DerivativeValue(10.0f, 2.0f, CalcType::Exponential), 11, 10240},
+      {"beyond 32 bits", DerivativeValue(10.0f, 2.0f, CalcType::Exponential), 41, kMax},
+      {"overflowed to infinity, not back to the base", DerivativeValue(10.0f, 2.0f, CalcType::Exponential),
+       200, kMax},
+      {"linear at the highest level", DerivativeValue(10.0f, 1e30f, CalcType::Linear), kMax, kMax},
+      {"below zero costs nothing", DerivativeValue(10.0f, -5.0f, CalcType::Linear), 5, 0},
+  };
+  Talent& hull = talent(TalentType::MOTHERSHIP_HP);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hull.Cost = c.cost;
+    EXPECT_EQ(hull.GetCost(c.level), c.price);
+  }
+  // A saturated price is simply unaffordable.
+  Registry(1'000'000);
+  hull.Cost = DerivativeValue(10.0f, 2.0f, CalcType::Exponential);
+  hull.Level = 200;
+  EXPECT_EQ(catalogue.TryUpgradeTalent(hull).Message, "Not enough currency !");
+  EXPECT_EQ(hull.Level, 200);
 }
 
 TEST_F(TalentsTest, PurchaseNeedsTheFullPriceInGems) {

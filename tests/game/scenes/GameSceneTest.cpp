@@ -158,7 +158,10 @@ TEST_F(GameSceneTest, TheMatchPlaysItsMusicOnceQuietlyAndLeavingStopsIt) {
     boot.Tap(ESceneIndex::EGameScene, "Leave Button");
     boot.StepUntilFadedOut();
     ASSERT_TRUE(boot.IsLoaded(ESceneIndex::EMainMenu));
-    EXPECT_TRUE(MusicVoices(boot).empty()) << "the music goes with its scene";
+    // The match's music went with its scene; the menu plays its own, quieter.
+    const std::vector<engine::AudioVoice> menuMusic = MusicVoices(boot);
+    ASSERT_EQ(menuMusic.size(), 1u) << "the match's music goes with its scene";
+    EXPECT_FLOAT_EQ(menuMusic[0].volume, 0.3f);
 
     boot.Tap(ESceneIndex::EMainMenu, "Play Button");
     boot.StepUntilFadedOut();

@@ -10,9 +10,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/core/SharedTypes.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/shell/BattleSpeedControl.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
@@ -25,11 +27,13 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "27df63e8678301e6";
+constexpr const char* kSeedOneMatchOneLog = "9662aacb6bf13584";
 
 // One headless run of the real application on the data folder `data`, as `--matches N --seed S
 // --data-dir D` makes it; returns what the runner printed.
-std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int matches, std::uint64_t seed) {
+// `frames`, when given, receives the frames the application ran.
+std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int matches, std::uint64_t seed,
+                                        int* frames = nullptr) {
   kelvora_test::EnvGuard env;
   env.Set("KELVORA_DATA_DIR", data.c_str());
   // The reports go where a player's would: beside the record.
@@ -49,6 +53,7 @@ std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int m
     // Far more frames than the matches need: the run ends by itself once the last one is over.
     EXPECT_EQ(app.Run(60 * 60 * 30 * matches), 0);
     EXPECT_TRUE(app.world().quitRequested()) << "the matches did not finish";
+    if (frames != nullptr) *frames = app.framesRun();
   }
   Kelvora::Pelliq::GameDataManager::ResetInstance();
   return lines;
@@ -97,6 +102,26 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
   EXPECT_EQ(PlayHeadless(2, 1), first);
 }
 
+// At 2x a battle is two whole steps a frame: every step, and so the match, is the one it would
+// be at 1x, only shown in fewer frames.
+TEST(MatchAutoplay, ABattleAtTwiceTheSpeedIsTheSameBattleInFewerFrames) {
+  int normalFrames = 0;
+  kelvora_test::TempDir normal;
+  const std::vector<std::string> atOne = PlayHeadlessIn(normal.path(), 1, 1, &normalFrames);
+
+  kelvora_test::TempDir fast;
+  engine::SettingsStore settings(fast.path());
+  settings.SetInt(Kelvora::Shell::BattleSpeedControl::kSettingKey,
+                  Kelvora::Shell::BattleSpeedControl::kFastSpeed);
+  ASSERT_TRUE(settings.Save().ok);
+  int fastFrames = 0;
+  const std::vector<std::string> atTwo = PlayHeadlessIn(fast.path(), 1, 1, &fastFrames);
+
+  ASSERT_FALSE(atOne.empty());
+  EXPECT_EQ(atTwo, atOne) << "the same rounds, hull losses and event log";
+  EXPECT_LT(fastFrames, normalFrames) << "the battles took fewer frames";
+}
+
 // One player plays on through two runs: what the matches paid stays in the record, and every
 // match leaves its start and its end in the reports.
 TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
@@ -104,7 +129,9 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   struct Progress {
     std::int64_t battles = 0;
     std::int64_t experience = 0;  // levels reached and experience into the next, as one number
-    std::int64_t gems = 0;
+    // Gems, and gems turned into talents: the autoplayer spends them between matches, and
+    // every level bought counts far above any balance a few matches pay.
+    std::int64_t wealth = 0;
     std::string opponent;
     int starts = 0;
     int ends = 0;
@@ -116,8 +143,10 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     progress.battles = record.at("BattleCount").get<std::int64_t>();
     progress.experience =
         record.at("XPLevel").get<std::int64_t>() * 1000000 + record.at("CurrentXP").get<std::int64_t>();
-    progress.gems =
+    progress.wealth =
         record.at("Currencies").at(static_cast<std::size_t>(Kelvora::CurrencyType::CURRENCY_GEMS));
+    for (const nlohmann::json& level : record.at("TalentLevels"))
+      progress.wealth += 1000 * (level.get<int>() - 1);
     progress.opponent = record.at("CurrentBotName").get<std::string>();
     std::istringstream lines(kelvora_test::ReadBytes(data.path() / "analytics.jsonl"));
     for (std::string line; std::getline(lines, line);) {
@@ -134,7 +163,7 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   const Progress first = read();
   EXPECT_EQ(first.battles, 5);
   EXPECT_GT(first.experience, 0);
-  EXPECT_GT(first.gems, 0);
+  EXPECT_GT(first.wealth, 0);
   EXPECT_FALSE(first.opponent.empty());
   EXPECT_EQ(first.starts, 5);
   EXPECT_EQ(first.ends, 5);
@@ -143,7 +172,7 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   const Progress second = read();
   EXPECT_EQ(second.battles, 10);
   EXPECT_GT(second.experience, first.experience);
-  EXPECT_GT(second.gems, first.gems);
+  EXPECT_GT(second.wealth, first.wealth);
   EXPECT_EQ(second.starts, 10);
   EXPECT_EQ(second.ends, 10);
 }
