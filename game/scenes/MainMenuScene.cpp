@@ -23,9 +23,10 @@
 #include "game/meta/Currency.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
+#include "game/meta/screens/BaseMenuPanel.h"
+#include "game/scenes/DeckPage.h"
 #include "game/scenes/MainMenuLayout.h"
 #include "game/scenes/TitleCard.h"
-#include "game/meta/screens/BaseMenuPanel.h"
 #include "game/shell/BottomHUDController.h"
 #include "game/shell/MenuPanel_Battle.h"
 #include "game/shell/UIMenuManager.h"
@@ -256,8 +257,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
   engine::ui::RectTransform& pages = AddStretched(canvas, "Menu Pages");
   auto& menu = pages.gameObject().AddComponent<Mirrowen::UIMenuManager>();
-  Mirrowen::BaseMenuPanel& deck = BuildPlaceholderPanel(
-      pages.gameObject(), "Deck", "DECK", "Your modules, your deck and their upgrades: coming next.");
+  Drovane::MenuPanel_Deck& deck = BuildDeckPanel(pages.gameObject());
   Mirrowen::BaseMenuPanel& talents =
       BuildPlaceholderPanel(pages.gameObject(), "Talents", "TALENTS",
                             "Hull, drone damage and drone health, bought with gems: coming next.");
@@ -265,6 +265,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   menu.panels = {&deck, &talents, &battle};
 
   BuildBottomBar(canvas, menu);
+  AddDeckMarker(canvas, deck);
   BuildTopBar(canvas);
   BuildBanners(scene);
 }

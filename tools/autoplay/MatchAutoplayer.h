@@ -76,6 +76,10 @@ class MatchAutoplayer : public ScriptedPlayer {
 
  private:
   void InMenu();
+  // Between matches: opens the Deck page and upgrades, through its buttons, each unlocked module
+  // that holds the cards for it, then goes back to the Battle page. False when there is nothing
+  // to do, so PLAY may be pressed.
+  bool UpgradeModules();
   void InMatch(GameplayManager& match);
   void Build(GameplayManager& match);
   bool PlaceShape(GameplayManager& match);
