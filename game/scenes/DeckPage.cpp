@@ -143,6 +143,7 @@ void BuildInfoPanel(engine::GameObject& page, MenuPanel_Deck& panel) {
                                kTeal, true, HorizontalAlignment::Left);
   panel.moduleDesc = &AddLabel(AddElement(boxObject, "Module Description", layout.description.rect), "",
                                layout.description.size, kTitle, false, HorizontalAlignment::Left);
+  panel.moduleDesc->wordWrap = true;
 
   engine::ui::RectTransform& stats = AddElement(boxObject, "Stats", layout.stats);
   auto& stack = stats.gameObject().AddComponent<engine::ui::VerticalLayoutGroup>();

@@ -27,7 +27,7 @@ struct DeckPageLayout {
     float gap = 12.0f;
     int columns = 6;
     float headerHeight = 66.0f;
-    float nameSize = 26.0f;
+    float nameSize = 24.0f;
     engine::CanvasRect glyph{20.0f, 74.0f, 64.0f, 64.0f};
     engine::CanvasRect drone{96.0f, 80.0f, 52.0f, 52.0f};
     Label level{{0.0f, 142.0f, 166.0f, 30.0f}, 26.0f};
