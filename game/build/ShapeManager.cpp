@@ -73,12 +73,7 @@ void ShapeManager::BuildDrawPile() {
     return;
   }
   Kelvora::SaveSystem::UserDataBlob& record = Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData();
-  // A record without a deck yet plays the catalogue's starting modules and keeps them, as a deck
-  // screen would store them (none when the catalogue has no separate deck).
-  if (record.PlayerDeck.empty()) {
-    const std::vector<int> starting = shapesDB_->GetStartingModuleIds();
-    record.PlayerDeck.assign(starting.begin(), starting.end());
-  }
+  // The boot seeds the deck (DeckSeeding); the hand plays the record as it is.
   const std::vector<std::int32_t>& source =
       shapesDB_->DeckSize() == -1 ? record.UnlockedModules : record.PlayerDeck;
   for (const std::int32_t id : source) {

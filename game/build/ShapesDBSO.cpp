@@ -36,6 +36,15 @@ std::vector<int> ShapesDBSO::GetStartingModuleIds() const {
   return ids;
 }
 
+DeckCatalogue ShapesDBSO::GetDeckCatalogue() const {
+  DeckCatalogue catalogue;
+  for (const ShapeTemplate& shape : shapes_) catalogue.ModuleIds.push_back(shape.ShapeID());
+  catalogue.DeckSize = settings_.DeckSize;
+  catalogue.DefaultUnlockedCount = settings_.DefaultUnlockedCount;
+  catalogue.CardsRequiredForUpgrade = settings_.CardsRequiredForUpgrade;
+  return catalogue;
+}
+
 const ShapeTemplate* ShapesDBSO::GetNewShapeToUnlock() const {
   const auto& unlocked = Pelliq::GameDataManager::GetInstance().PlayerData().UnlockedModules;
   if (shapes_.empty() || unlocked.size() >= shapes_.size()) return nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeDefinition.h"
+#include "game/meta/ModuleDeck.h"
 
 namespace Kelvora::Drovane {
 
@@ -59,6 +60,8 @@ class ShapesDBSO {
   // first template, in catalogue order, not yet unlocked. Null when the record unlocks as many
   // modules as there are templates (or more), or when everything is unlocked.
   const ShapeTemplate* GetNewShapeToUnlock() const;
+  // What the deck's rules read of the catalogue.
+  DeckCatalogue GetDeckCatalogue() const;
 
   int DeckSize() const { return settings_.DeckSize; }
   int DefaultUnlockedCount() const { return settings_.DefaultUnlockedCount; }

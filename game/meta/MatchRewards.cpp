@@ -59,15 +59,6 @@ const std::int32_t* NextToUnlock(const UserDataBlob& record, const RewardCatalog
 }
 
 // A record from before any unlock holds none of the starting modules, which a new player has.
-void AddStartingUnlocks(UserDataBlob& record, const RewardCatalogue& catalogue) {
-  const std::size_t count = std::min(catalogue.ModuleIds.size(),
-                                     static_cast<std::size_t>(std::max(catalogue.DefaultUnlockedCount, 0)));
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!Contains(record.UnlockedModules, catalogue.ModuleIds[i]))
-      record.UnlockedModules.push_back(catalogue.ModuleIds[i]);
-  }
-}
-
 void ProgressXP(MatchOutcome& outcome, const RewardsDB& rewards, UserDataBlob& record,
                 const MatchRewards::TargetCurve& curve) {
   std::int32_t running = std::max(record.CurrentXP, 0);
@@ -103,7 +94,6 @@ void ProgressXP(MatchOutcome& outcome, const RewardsDB& rewards, UserDataBlob& r
 void RewardPlayer(MatchOutcome& outcome, const RewardsDB& rewards, UserDataBlob& record,
                   const RewardCatalogue& catalogue, engine::Rng& rng) {
   if (outcome.RewardsGranted.empty()) return;
-  AddStartingUnlocks(record, catalogue);
   // Fixed before any chest opens: a module unlocked by this match gets no cards from it.
   std::vector<std::int32_t> eligible;
   for (const std::int32_t id : catalogue.ModuleIds) {

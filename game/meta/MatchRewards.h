@@ -11,12 +11,12 @@
 
 namespace Kelvora::Drovane {
 
-// What the rewards read of the shape catalogue: its module ids in catalogue order, the highest
-// meta level a module reaches, and how many modules from the front a new player has unlocked.
+// What the rewards read of the shape catalogue: its module ids in catalogue order and the
+// highest meta level a module reaches. A new player's unlocks are the boot's seeding
+// (ModuleDeck::Seed), already in the record.
 struct RewardCatalogue {
   std::vector<std::int32_t> ModuleIds;
   int MaxMetaLevel = 0;
-  int DefaultUnlockedCount = 0;
 };
 
 // One stretch of the experience bar, at `Level`: from `From` to `To` (0..1). `LevelsUp` when it
@@ -59,7 +59,7 @@ class MatchRewards {
   using TargetCurve = std::function<int(int level)>;
 
   // Draws the outcome with `rng` and writes it into `record`: `CurrentXP`, `TargetXP`, `XPLevel`,
-  // `UnlockedModules` (with the catalogue's starting unlocks, where the record lacks them) and
+  // `UnlockedModules` and
   // `ModuleUpgradeCards`. The gems are only drawn: the caller grants them to its balances.
   static MatchOutcome Grant(const RewardsDB& rewards, bool won, SaveSystem::UserDataBlob& record,
                             const RewardCatalogue& catalogue, const TargetCurve& target, engine::Rng& rng);

@@ -70,10 +70,6 @@ struct MainMenuLayout {
   Label matching{{0.0f, 1470.0f, kWidth, 60.0f}, 40.0f};
   Label opponent{{0.0f, 1540.0f, kWidth, 80.0f}, 60.0f};
 
-  // The placeholder pages: a title and a line under it, in the middle of the free space.
-  Label pageTitle{{0.0f, 760.0f, kWidth, 120.0f}, 96.0f};
-  Label pageLine{{60.0f, 900.0f, kWidth - 120.0f, 60.0f}, 38.0f};
-
   // Across the bottom edge: one tab a segment, each a third of the width (far above the 150
   // units a finger needs), with a rule along the bar's top. The selected tab is raised.
   struct BottomBar {

@@ -24,6 +24,7 @@
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
 #include "game/meta/screens/BaseMenuPanel.h"
+#include "game/scenes/DeckPage.h"
 #include "game/scenes/MainMenuLayout.h"
 #include "game/scenes/MenuMusic.h"
 #include "game/scenes/TalentsPage.h"
@@ -150,20 +151,6 @@ Mirrowen::MenuPanel_Battle& BuildBattlePanel(engine::GameObject& pages, const Co
   return panel;
 }
 
-// A page the coming work fills: its title and a line on what it will hold.
-Mirrowen::BaseMenuPanel& BuildPlaceholderPanel(engine::GameObject& pages, const std::string& name,
-                                               const std::string& title, const std::string& line) {
-  engine::GameObject& holder = pages.CreateChild(name + " Panel");
-  holder.AddComponent<engine::ui::RectTransform>().Stretch();
-  auto& panel = holder.AddComponent<Mirrowen::BaseMenuPanel>();
-  engine::ui::RectTransform& page = AddStretched(holder, name + " Page");
-  panel.Container = &page.gameObject();
-  AddLabel(AddElement(page.gameObject(), "Title", kLayout.pageTitle.rect), title, kLayout.pageTitle.size,
-           kTeal, true);
-  AddLabel(AddElement(page.gameObject(), "Line", kLayout.pageLine.rect), line, kLayout.pageLine.size, kMuted);
-  return panel;
-}
-
 // A tab of the bottom bar: a face tinted by the bar's controller and its label.
 engine::ui::Button& AddTab(engine::GameObject& bar, const std::string& name, const std::string& label,
                            float left, float width) {
@@ -259,13 +246,13 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
   engine::ui::RectTransform& pages = AddStretched(canvas, "Menu Pages");
   auto& menu = pages.gameObject().AddComponent<Mirrowen::UIMenuManager>();
-  Mirrowen::BaseMenuPanel& deck = BuildPlaceholderPanel(
-      pages.gameObject(), "Deck", "DECK", "Your modules, your deck and their upgrades: coming next.");
+  Drovane::MenuPanel_Deck& deck = BuildDeckPanel(pages.gameObject());
   Drovane::MenuPanel_Talent& talents = BuildTalentsPage(pages.gameObject());
   Mirrowen::MenuPanel_Battle& battle = BuildBattlePanel(pages.gameObject(), menuContent);
   menu.panels = {&deck, &talents, &battle};
 
   BuildBottomBar(canvas, menu);
+  AddDeckMarker(canvas, deck);
   AttachTalentsMarker(talents, canvas, "Talents Tab");
   BuildTopBar(canvas);
   BuildBanners(scene);

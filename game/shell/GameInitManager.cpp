@@ -18,6 +18,7 @@
 #include "game/save/PlayerDataService.h"
 #include "game/save/ScriptableSaveService.h"
 #include "game/save/UserDataManager.h"
+#include "game/shell/DeckSeeding.h"
 #include "game/shell/MenuSceneLoader.h"
 
 namespace Kelvora::Pelliq {
@@ -120,6 +121,8 @@ void GameInitManager::BuildBootQueue() {
       world().scenes(), static_cast<int>(ESceneIndex::EMainMenu), true, engine::LoadSceneMode::Additive));
   if (Helper::SOReferenceProvider* registry = Helper::SOReferenceProvider::Instance()) {
     AddToLoadingQueue(*registry);
+    // Reads the catalogue the registry has just prepared.
+    AddToLoadingQueue(std::make_shared<DeckSeeding>());
   } else {
     engine::Log::Error("GameInitManager: no SOReferenceProvider is loaded; its boot step is left out");
   }

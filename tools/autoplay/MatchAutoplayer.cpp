@@ -16,6 +16,7 @@
 #include "game/build/CellsUnlocker.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
 #include "game/combat/DroneDB.h"
 #include "game/combat/Module_BarrageLauncher.h"
@@ -26,6 +27,8 @@
 #include "game/match/GameplayManager.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
+#include "game/meta/ModuleDeck.h"
+#include "game/meta/screens/MenuPanel_Deck.h"
 #include "game/meta/screens/MenuPanel_Talent.h"
 #include "game/meta/screens/TalentCard.h"
 #include "game/meta/screens/UIGameOver.h"
@@ -33,6 +36,7 @@
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/SpawnData.h"
 #include "game/production/UICardHolder.h"
+#include "game/save/GameDataManager.h"
 #include "game/shell/GameInitManager.h"
 #include "game/shell/MenuPanel_Battle.h"
 #include "game/ship/SpaceShip.h"
@@ -167,6 +171,7 @@ void MatchAutoplayer::InMenu() {
   // be ignored.
   const auto* battle = FindInScenes<Mirrowen::MenuPanel_Battle>(world());
   if (battle != nullptr && battle->IsMatching()) return;
+  if (UpgradeModules()) return;
   if (BuyTalent()) return;
   if (TapButton("Play Button")) {
     busyUntil_ = world().time().frameCount() + retryFrames;
@@ -200,6 +205,44 @@ bool MatchAutoplayer::BuyTalent() {
   if (cheapest != nullptr) TapButton(cheapest->gameObject().name());
   talentPicked_ = true;
   Settle();
+  return true;
+}
+
+bool MatchAutoplayer::UpgradeModules() {
+  const auto* deck = FindInScenes<Drovane::MenuPanel_Deck>(world());
+  const auto* registry = Helper::SOReferenceProvider::Instance();
+  const Drovane::ShapesDBSO* shapes = registry != nullptr ? registry->ShapesDB() : nullptr;
+  if (deck == nullptr || shapes == nullptr) return false;
+  const auto& record = Pelliq::GameDataManager::GetInstance().PlayerData();
+  const Drovane::DeckCatalogue catalogue = shapes->GetDeckCatalogue();
+  const Drovane::ShapeTemplate* next = nullptr;
+  for (const Drovane::ShapeTemplate& shape : shapes->GetAllShapes()) {
+    if (Drovane::ModuleDeck::IsUnlocked(record, shape.ShapeID()) &&
+        Drovane::ModuleDeck::CanUpgrade(record, catalogue, shape.ShapeID())) {
+      next = &shape;
+      break;
+    }
+  }
+  if (next == nullptr) {
+    if (!deck->IsShown()) return false;
+    if (TapButton("Battle Tab")) Settle();
+    return true;
+  }
+  if (!deck->IsShown()) {
+    if (TapButton("Deck Tab")) Settle();
+    return true;
+  }
+  const Drovane::ModuleCardView* selected = deck->cardToSwap();
+  if (selected == nullptr || selected->HoldingShape() != next) {
+    // The information panel of another module covers the collection: close it first.
+    if (TapButton("Info Close") || TapButton(fmt::format("Collection Card {}", next->ShapeID()))) Settle();
+    return true;
+  }
+  if (TapButton("Upgrade Button")) {
+    Say(fmt::format("upgrade: {} to level {}", next->definition.DisplayName,
+                    Drovane::ModuleDeck::MetaLevel(record, catalogue, next->ShapeID()) + 2));
+    Settle();
+  }
   return true;
 }
 

@@ -80,6 +80,10 @@ class MatchAutoplayer : public ScriptedPlayer {
   // Between matches: on the talent page, buys the cheapest talent the gems cover (one a visit),
   // then goes back to the battle page. True while it is still at it.
   bool BuyTalent();
+  // Between matches: opens the Deck page and upgrades, through its buttons, each unlocked module
+  // that holds the cards for it, then goes back to the Battle page. False when there is nothing
+  // to do, so PLAY may be pressed.
+  bool UpgradeModules();
   void InMatch(GameplayManager& match);
   void Build(GameplayManager& match);
   bool PlaceShape(GameplayManager& match);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/build/CellsUnlocker.h"
 #include "game/build/ShapeManager.h"
+#include "game/build/ShapesDBSO.h"
 #include "game/build/grid/GridGenerator.h"
 #include "game/content/ConfigLoader.h"
 #include "game/content/GameContent.h"
@@ -30,7 +31,9 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
+#include "game/meta/ModuleDeck.h"
 #include "game/meta/TalentsDB.h"
+#include "game/save/GameDataManager.h"
 #include "game/scenes/BuildPhaseParts.h"
 #include "game/scenes/ShipBuilder.h"
 #include "game/ship/SpaceShip.h"
@@ -148,8 +151,12 @@ void BuildSandboxScene(engine::Scene& scene, const SandboxOptions& options) {
   registry.SetCatalogues(std::move(content.catalogues));
   registry.SetSceneContent(scenes);
   // No boot runs before the sandbox, so the talents start here as the registry's loading step
-  // would start them: a new player's levels and values. The record's deck is the hand's to fill.
+  // would start them: a new player's levels and values, and the deck seeded as its deck step would
+  // (not saved: the sandbox keeps no progress).
   if (Drovane::TalentsDB* talents = registry.TalentsDB()) talents->Init();
+  if (const Drovane::ShapesDBSO* shapes = registry.ShapesDB())
+    Drovane::ModuleDeck::Seed(Pelliq::GameDataManager::GetInstance().PlayerData(),
+                              shapes->GetDeckCatalogue());
 
   auto& currencies = Content::AddCurrencyManager(scene.CreateObject("CurrencyManager"), content.currencies);
   currencies.StartProcess(nullptr);

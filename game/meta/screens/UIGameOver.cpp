@@ -41,7 +41,6 @@ RewardCatalogue CatalogueOf(const ShapesDBSO* shapes) {
   if (shapes == nullptr) return catalogue;
   for (const ShapeTemplate& shape : shapes->GetAllShapes()) catalogue.ModuleIds.push_back(shape.ShapeID());
   catalogue.MaxMetaLevel = shapes->MaxMetaLevel();
-  catalogue.DefaultUnlockedCount = shapes->DefaultUnlockedCount();
   return catalogue;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/build/CellsUnlocker.h"
+#include "game/meta/ModuleDeck.h"
 #include "tests/game/build/HandFixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(ShapeManagerTest, TheDrawPileHoldsEachDeckTypeByItsWeightAndDealsAcrossRe
 // A record without a deck plays the catalogue's first DeckSize modules and keeps them as its deck;
 // a deck already there is played as it is, and a catalogue without a separate deck (DeckSize -1)
 // plays the unlocked modules and leaves the deck empty.
-TEST_F(ShapeManagerTest, ARecordWithoutADeckGetsTheStartingModulesAndADeckIsLeftAsItIs) {
+TEST_F(ShapeManagerTest, TheHandPlaysTheDeckTheBootSeedsAndADeckIsLeftAsItIs) {
   struct Case {
     int deckSize;
     std::vector<std::int32_t> deck;
@@ -76,6 +77,8 @@ TEST_F(ShapeManagerTest, ARecordWithoutADeckGetsTheStartingModulesAndADeckIsLeft
     auto& record = GameDataManager::GetInstance().PlayerData();
     record.PlayerDeck = c.deck;
     record.UnlockedModules = {12};
+    // As the boot does after the record loads.
+    Kelvora::Drovane::ModuleDeck::Seed(record, catalogues.ShapesDB->GetDeckCatalogue());
 
     hand->Init();
     EXPECT_EQ(record.PlayerDeck, c.deckAfter);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/meta/MatchRewards.h"
+#include "game/meta/ModuleDeck.h"
 #include "tests/game/meta/CurrencyTestSupport.h"
 
 namespace {
@@ -46,7 +47,7 @@ RewardsDB Rewards(std::int32_t xp, std::vector<ChestRewardConfig> chests, bool o
 
 // Six modules, none unlocked from the start, four meta levels.
 RewardCatalogue SixModules() {
-  return {{1, 2, 3, 4, 5, 6}, 4, 0};
+  return {{1, 2, 3, 4, 5, 6}, 4};
 }
 
 class MatchRewardsTest : public kelvora_test::CurrencyFixture {
@@ -186,9 +187,11 @@ TEST_F(MatchRewardsTest, ChestsPickEachEligibleModuleOnceAndLogAnErrorPerMissing
 }
 
 TEST_F(MatchRewardsTest, ANewPlayerHoldsTheStartingUnlocksAndUnlocksTheNextModuleOfTheCatalogue) {
+  // The boot seeds a new player's unlocks before any match.
+  Kelvora::Drovane::ModuleDeck::Seed(record(), {{1, 2, 3, 4, 5, 6}, 5, 3, {2, 5, 10, 20}});
   record().CurrentXP = 99;
   record().TargetXP = 100;
-  const MatchOutcome outcome = GrantWin(Rewards(1, {Unlock(1), Picks(2, 1, 1)}), {{1, 2, 3, 4, 5, 6}, 4, 3});
+  const MatchOutcome outcome = GrantWin(Rewards(1, {Unlock(1), Picks(2, 1, 1)}));
   ASSERT_EQ(outcome.Cards.size(), 1u);
   EXPECT_EQ(outcome.Cards[0].ModuleId, 4);
   EXPECT_EQ(SavedRecord().UnlockedModules, (std::vector<std::int32_t>{1, 2, 3, 4}));

@@ -14,6 +14,7 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/save/BlobJson.h"
+#include "game/save/GameDataManager.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/shell/MenuSceneLoader.h"
 #include "tests/game/shell/BootWorld.h"
@@ -24,9 +25,9 @@ namespace {
 using Kelvora::ESceneIndex;
 using kelvora_test::BootWorld;
 
-// The boot's own steps: the player record, the currencies, the menu scene and the configuration
-// registry.
-constexpr int kBootSteps = 4;
+// The boot's own steps: the player record, the currencies, the menu scene, the configuration
+// registry and the deck's seeding.
+constexpr int kBootSteps = 5;
 
 // A loading step that notes when it runs and completes at once.
 class ProbeStep final : public Kelvora::ILoadingEvent {
@@ -86,14 +87,16 @@ TEST(GameInitManagerBoot, RunsTheStepsInOrderBehindTheLoadingScreen) {
   EXPECT_EQ(manager.queuedStepCount(), static_cast<std::size_t>(kBootSteps));
   // Appended while the screen covers, so it runs last.
   manager.AddToLoadingQueue(std::make_shared<ProbeStep>([&] {
-    journal.push_back(fmt::format("probe; registry ran: {}; menu loaded: {}", RegistryRan(),
-                                  boot.IsLoaded(ESceneIndex::EMainMenu)));
+    journal.push_back(
+        fmt::format("probe; registry ran: {}; menu loaded: {}; deck seeded: {}", RegistryRan(),
+                    boot.IsLoaded(ESceneIndex::EMainMenu),
+                    !Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData().PlayerDeck.empty()));
   }));
   boot.StepUntilFadedOut();
 
   EXPECT_EQ(journal, (std::vector<std::string>{
                          "faded in", "menu awake; record saved: true; coins: 15; registry ran: false",
-                         "probe; registry ran: true; menu loaded: true", "faded out"}));
+                         "probe; registry ran: true; menu loaded: true; deck seeded: true", "faded out"}));
   EXPECT_FLOAT_EQ(manager.totalProgress(), kBootSteps + 1.0f);
   EXPECT_FLOAT_EQ(manager.progress(), manager.totalProgress());
   EXPECT_EQ(manager.activeEvent(), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -135,6 +136,9 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     std::string opponent;
     int starts = 0;
     int ends = 0;
+    // Module upgrades the autoplayer bought on the Deck page between matches.
+    int upgrades = 0;
+    int highestMetaLevel = 0;
   };
   auto read = [&] {
     Progress progress;
@@ -148,6 +152,8 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     for (const nlohmann::json& level : record.at("TalentLevels"))
       progress.wealth += 1000 * (level.get<int>() - 1);
     progress.opponent = record.at("CurrentBotName").get<std::string>();
+    for (const auto& [id, level] : record.at("ModuleMetaLevel").items())
+      progress.highestMetaLevel = std::max(progress.highestMetaLevel, level.get<int>());
     std::istringstream lines(kelvora_test::ReadBytes(data.path() / "analytics.jsonl"));
     for (std::string line; std::getline(lines, line);) {
       const nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
@@ -155,6 +161,8 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
       if (report.is_discarded()) continue;
       progress.starts += report.value("op", "") == "GameStarted" ? 1 : 0;
       progress.ends += report.value("op", "") == "GameFinished" ? 1 : 0;
+      progress.upgrades +=
+          report.value("op", "") == "Upgrade" && report.value("category", "") == "MODULE" ? 1 : 0;
     }
     return progress;
   };
@@ -167,6 +175,8 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   EXPECT_FALSE(first.opponent.empty());
   EXPECT_EQ(first.starts, 5);
   EXPECT_EQ(first.ends, 5);
+  EXPECT_GT(first.upgrades, 0);
+  EXPECT_GT(first.highestMetaLevel, 0);
 
   PlayHeadlessIn(data.path(), 5, 2);
   const Progress second = read();
