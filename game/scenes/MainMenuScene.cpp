@@ -23,9 +23,10 @@
 #include "game/meta/Currency.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyViewer.h"
-#include "game/scenes/MainMenuLayout.h"
-#include "game/scenes/TitleCard.h"
 #include "game/meta/screens/BaseMenuPanel.h"
+#include "game/scenes/MainMenuLayout.h"
+#include "game/scenes/SettingsPage.h"
+#include "game/scenes/TitleCard.h"
 #include "game/shell/BottomHUDController.h"
 #include "game/shell/MenuPanel_Battle.h"
 #include "game/shell/UIMenuManager.h"
@@ -266,6 +267,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
   BuildBottomBar(canvas, menu);
   BuildTopBar(canvas);
+  BuildSettingsPage(canvas);
   BuildBanners(scene);
 }
 

@@ -19,6 +19,7 @@
 #include "game/save/ScriptableSaveService.h"
 #include "game/save/UserDataManager.h"
 #include "game/shell/MenuSceneLoader.h"
+#include "game/shell/UIFTUEController.h"
 
 namespace Kelvora::Pelliq {
 namespace {
@@ -122,6 +123,12 @@ void GameInitManager::BuildBootQueue() {
     AddToLoadingQueue(*registry);
   } else {
     engine::Log::Error("GameInitManager: no SOReferenceProvider is loaded; its boot step is left out");
+  }
+  // The tutorial learns which screens the record says were seen.
+  if (Shell::UIFTUEController* tutorial = Shell::UIFTUEController::Instance()) {
+    AddToLoadingQueue(*tutorial);
+  } else {
+    engine::Log::Error("GameInitManager: no UIFTUEController is loaded; its boot step is left out");
   }
 }
 

@@ -31,8 +31,10 @@
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/SpawnData.h"
 #include "game/production/UICardHolder.h"
+#include "game/scenes/TutorialOverlay.h"
 #include "game/shell/GameInitManager.h"
 #include "game/shell/MenuPanel_Battle.h"
+#include "game/shell/UIFTUEController.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -149,11 +151,19 @@ void MatchAutoplayer::Update() {
   }
   WatchProduction();
   if (world().time().frameCount() < busyUntil_) return;
+  if (CloseTutorial()) return;
   if (match != nullptr) {
     InMatch(*match);
   } else {
     InMenu();
   }
+}
+
+bool MatchAutoplayer::CloseTutorial() {
+  const Shell::UIFTUEController* tutorial = Shell::UIFTUEController::Instance();
+  if (tutorial == nullptr || !tutorial->IsShowing() || !TapButton(kTutorialCloseButton)) return false;
+  Settle();
+  return true;
 }
 
 void MatchAutoplayer::InMenu() {

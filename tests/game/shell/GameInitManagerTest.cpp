@@ -24,9 +24,9 @@ namespace {
 using Kelvora::ESceneIndex;
 using kelvora_test::BootWorld;
 
-// The boot's own steps: the player record, the currencies, the menu scene and the configuration
-// registry.
-constexpr int kBootSteps = 4;
+// The boot's own steps: the player record, the currencies, the menu scene, the configuration
+// registry and the tutorial overlay.
+constexpr int kBootSteps = 5;
 
 // A loading step that notes when it runs and completes at once.
 class ProbeStep final : public Kelvora::ILoadingEvent {
