@@ -42,7 +42,7 @@ void DrawGear(engine::GameObject& button) {
 }
 
 engine::ui::Text* LabelOf(engine::ui::Button& button) {
-  return button.gameObject().GetComponentInChildren<engine::ui::Text>();
+  return button.gameObject().GetComponentInChildren<engine::ui::Text>(true);
 }
 
 }  // namespace

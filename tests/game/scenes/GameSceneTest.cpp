@@ -64,6 +64,8 @@ class GameSceneTest : public ::testing::Test {
   }
   void StepIntoBuild() {
     StepUntil([&] { return Shown("Build Controls"); });
+    // A new player's first build opens the placement screen; it is read and closed.
+    boot.CloseTutorial();
   }
   // Waits for the battle (the opponent is ready shortly after the player, or when the build
   // countdown runs out), then ends it with the developer key `key`, pressed again when a shield
@@ -71,6 +73,8 @@ class GameSceneTest : public ::testing::Test {
   void WinOrLoseRound(engine::Key key) {
     const int round = ++battles;
     StepUntil([&] { return match->IsBattleRunning() && match->CurrentRound() == round; });
+    // The first battle opens the unit screen; it is read and closed.
+    boot.CloseTutorial();
     SCOPED_TRACE(::testing::Message() << "round " << round);
     for (int press = 0; press < 3 && match->IsBattleRunning(); ++press) {
       boot.input.Press(key);

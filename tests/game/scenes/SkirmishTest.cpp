@@ -134,9 +134,12 @@ class Skirmish {
       }));
     }
     ASSERT_TRUE(StepUntil([&] { return Shown("Ready Button"); }, 10 * kFramesPerSecond)) << "no build phase";
+    // A new player's first build and battle each open a tutorial screen; they are read and closed.
+    boot->CloseTutorial();
     boot->Tap(ESceneIndex::EGameScene, "Ready Button");
     // The opponent is ready when the build countdown runs out.
     ASSERT_TRUE(StepUntil([&] { return match->IsBattleRunning(); }, 60 * kFramesPerSecond)) << "no battle";
+    boot->CloseTutorial();
 
     const Kelvora::Drovane::DroneDB* catalogue = Kelvora::Helper::SOReferenceProvider::Instance()->DronesDB();
     ASSERT_NE(catalogue, nullptr);
