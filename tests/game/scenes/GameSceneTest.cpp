@@ -54,7 +54,7 @@ class GameSceneTest : public ::testing::Test {
   // Fails the test (at the caller's line, through the trace) when `condition` never holds.
   bool StepUntil(const std::function<bool()>& condition, int maxFrames = 4000,
                  const std::source_location where = std::source_location::current()) {
-    const bool happened = boot.test.StepUntil(condition, maxFrames) > 0;
+    const bool happened = boot.StepUntilReading(condition, maxFrames) > 0;
     EXPECT_TRUE(happened) << "never happened (line " << where.line() << ")";
     return happened;
   }

@@ -205,6 +205,8 @@ class Skirmish {
     for (int frame = 0; frame < maxFrames; ++frame) {
       Step();
       if (condition()) return true;
+      // A tutorial screen that opens on the way is read and closed.
+      boot->CloseTutorial();
     }
     return false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -160,6 +161,17 @@ struct BootWorld {
     if (tutorial == nullptr || !tutorial->IsShowing()) return;
     Tap(Kelvora::ESceneIndex::EInitScene, Kelvora::kTutorialCloseButton);
     ASSERT_GT(test.StepUntil([&] { return !tutorial->IsShowing(); }, 60), 0) << "the tutorial did not close";
+  }
+
+  // Steps until `condition` holds and returns the frames taken (-1 when it never did), closing each
+  // tutorial screen that opens on the way, as a player who reads it would.
+  int StepUntilReading(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      test.Step();
+      if (condition()) return frame;
+      CloseTutorial();
+    }
+    return -1;
   }
 
   static void Request(Kelvora::ESceneIndex index) {
