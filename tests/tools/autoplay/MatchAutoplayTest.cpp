@@ -25,7 +25,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "27df63e8678301e6";
+constexpr const char* kSeedOneMatchOneLog = "a9b4d99f2a3bb427";
 
 // One headless run of the real application on the data folder `data`, as `--matches N --seed S
 // --data-dir D` makes it; returns what the runner printed.
@@ -108,6 +108,7 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     std::string opponent;
     int starts = 0;
     int ends = 0;
+    std::vector<int> tutorial;  // the screens seen, in the order they opened
   };
   auto read = [&] {
     Progress progress;
@@ -119,6 +120,7 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     progress.gems =
         record.at("Currencies").at(static_cast<std::size_t>(Kelvora::CurrencyType::CURRENCY_GEMS));
     progress.opponent = record.at("CurrentBotName").get<std::string>();
+    progress.tutorial = record.at("FTUEScreensShown").get<std::vector<int>>();
     std::istringstream lines(kelvora_test::ReadBytes(data.path() / "analytics.jsonl"));
     for (std::string line; std::getline(lines, line);) {
       const nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
@@ -138,6 +140,9 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   EXPECT_FALSE(first.opponent.empty());
   EXPECT_EQ(first.starts, 5);
   EXPECT_EQ(first.ends, 5);
+  // Placement at the first build, unit release at the first battle, merging in a later build:
+  // each opened once and was closed, or the matches would not have gone on.
+  EXPECT_EQ(first.tutorial, (std::vector<int>{0, 2, 1}));
 
   PlayHeadlessIn(data.path(), 5, 2);
   const Progress second = read();
