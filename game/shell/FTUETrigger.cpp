@@ -3,14 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
+#include "game/core/TutorialRequest.h"
 #include "game/save/GameDataManager.h"
-#include "game/shell/UIFTUEController.h"
 
 namespace Kelvora::Shell {
 
 void FTUETrigger::Awake() {
   if (engine::ui::Button* button = btnTrigger.get())
-    tapped_ = button->onClick().Connect([] { UIFTUEController::Request(FTUEScreens::ANY); });
+    tapped_ = button->onClick().Connect([] { RequestTutorialScreen(FTUEScreens::ANY); });
 }
 
 void FTUETrigger::Start() {

@@ -19,10 +19,6 @@ UIFTUEController* UIFTUEController::Instance() {
   return Slot::Get();
 }
 
-void UIFTUEController::Request(FTUEScreens screen) {
-  EventController::TriggerEvent(EventID::EVENT_REQUEST_FTUE_PANEL, std::any(screen));
-}
-
 void UIFTUEController::Awake() {
   if (!Slot::Claim(*this)) {
     engine::Log::Warning("UIFTUEController: another tutorial overlay exists; removing this one");

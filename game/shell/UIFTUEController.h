@@ -29,10 +29,8 @@ class UIFTUEController : public engine::Component, public ILoadingEvent {
  public:
   static constexpr const char* kFreezeReason = "tutorial screen";
 
+  // Screens are asked for with RequestTutorialScreen (game/core/TutorialRequest.h), from any layer.
   static UIFTUEController* Instance();
-  // What a page with a tutorial screen of its own calls as it shows, e.g.
-  // UIFTUEController::Request(FTUEScreens::MODULE_UPGRADE): the screen opens if it was never seen.
-  static void Request(FTUEScreens screen);
 
   // Authored: one per screen, at the screen's index; the previous and next buttons' holder; the
   // overlay.

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/SharedTypes.h"
+#include "game/core/TutorialRequest.h"
 #include "game/save/GameDataManager.h"
 #include "game/shell/UIFTUEController.h"
 #include "tests/game/shell/BootWorld.h"
@@ -45,7 +46,7 @@ TEST(SettingsPage, SettingsSurviveARestartAndTheTutorialCanBeReplayed) {
     EXPECT_FLOAT_EQ(audio->groupVolume(engine::AudioGroup::Music), 0.0f);
     EXPECT_FLOAT_EQ(audio->groupVolume(engine::AudioGroup::Effects), 1.0f);
 
-    Kelvora::Shell::UIFTUEController::Request(Kelvora::FTUEScreens::TALENT_UPGRADE);
+    Kelvora::RequestTutorialScreen(Kelvora::FTUEScreens::TALENT_UPGRADE);
     boot.CloseTutorial();
     tap(boot, "Replay Tutorial Button");
     EXPECT_TRUE(Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData().FTUEScreensShown.empty());
@@ -59,7 +60,7 @@ TEST(SettingsPage, SettingsSurviveARestartAndTheTutorialCanBeReplayed) {
   EXPECT_EQ(LabelOf(boot, "Music Button"), "MUSIC: OFF");
   EXPECT_EQ(LabelOf(boot, "Effects Button"), "EFFECTS: ON");
   EXPECT_EQ(LabelOf(boot, "Vibration Button"), "VIBRATION: OFF");
-  Kelvora::Shell::UIFTUEController::Request(Kelvora::FTUEScreens::TALENT_UPGRADE);
+  Kelvora::RequestTutorialScreen(Kelvora::FTUEScreens::TALENT_UPGRADE);
   EXPECT_TRUE(Kelvora::Shell::UIFTUEController::Instance()->IsShowing()) << "replayed";
 }
 

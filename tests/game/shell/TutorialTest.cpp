@@ -11,6 +11,7 @@
 #include "engine/input/Keyboard.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
+#include "game/core/TutorialRequest.h"
 #include "game/match/GameplayManager.h"
 #include "game/save/BlobJson.h"
 #include "game/save/GameDataManager.h"
@@ -36,7 +37,7 @@ UIFTUEController& Tutorial() {
 }
 
 void Request(FTUEScreens screen) {
-  UIFTUEController::Request(screen);
+  Kelvora::RequestTutorialScreen(screen);
 }
 
 // The real boot into the menu of a new player.
