@@ -221,3 +221,23 @@ TEST_F(TutorialInMatchTest, TheFirstBuildIsFrozenUnderThePlacementScreenUntilClo
 }
 
 }  // namespace
+
+namespace {
+
+// The pause card's help button browses the screens seen; closing them leaves the match paused.
+TEST_F(TutorialInMatchTest, ThePauseCardsHelpButtonBrowsesAndTheMatchStaysPaused) {
+  ASSERT_GT(boot.test.StepUntil([] { return Tutorial().IsShowing(); }, 600), 0);
+  TapOverlay(Kelvora::kTutorialCloseButton);
+  TapGame("Pause Button");
+  ASSERT_TRUE(GameplayManager::IsGamePaused());
+  TapGame(Kelvora::kHelpButton);
+  ASSERT_TRUE(Tutorial().IsBrowsing());
+  EXPECT_EQ(Tutorial().CurrentIndex, 0);
+  TapOverlay(Kelvora::kTutorialCloseButton);
+  EXPECT_TRUE(GameplayManager::IsGamePaused());
+  EXPECT_FALSE(Running());
+  TapGame("Resume Button");
+  EXPECT_TRUE(Running());
+}
+
+}  // namespace
