@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Keyboard.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
 #include "game/core/TutorialRequest.h"
@@ -68,6 +70,24 @@ TEST_F(TutorialInMenuTest, AScreenOpensOnceAndIsSavedTheMomentItShows) {
   EXPECT_FALSE(boot.test.world().time().frozen());
   Request(FTUEScreens::TALENT_UPGRADE);
   EXPECT_FALSE(Tutorial().IsShowing());
+}
+
+// Every shipped title and line fits its place on the card, in type that stays readable in a
+// 540 x 960 window (half the canvas), and the close button is a thumb's size there.
+TEST_F(TutorialInMenuTest, EveryShippedLineFitsTheCardInReadableType) {
+  ASSERT_EQ(Tutorial().Screens.size(), 5u);
+  for (const engine::Ref<engine::GameObject>& screen : Tutorial().Screens) {
+    for (std::size_t i = 0; i < screen->childCount(); ++i) {
+      engine::GameObject& row = screen->GetChild(i);
+      auto* text = row.GetComponentInChildren<engine::ui::Text>(true);
+      ASSERT_NE(text, nullptr);
+      SCOPED_TRACE(text->text);
+      EXPECT_GE(text->fontSize / 2.0f, 24.0f) << "pixels at 540 x 960";
+      EXPECT_LE(text->preferredSize().x, row.GetComponent<engine::ui::RectTransform>()->canvasRect().width);
+    }
+  }
+  const engine::GameObject* close = boot.Find(ESceneIndex::EInitScene, Kelvora::kTutorialCloseButton);
+  EXPECT_GE(close->GetComponent<engine::ui::RectTransform>()->canvasRect().height, 150.0f);
 }
 
 // A second first-time request while one is up waits for the close rather than being marked seen
