@@ -70,7 +70,7 @@ void AudioSystem::FillClips() {
   clipsSound_ = true;
 }
 
-int AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+int AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume, AudioGroup group) {
   if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return -1;
   volume = Clamp01(volume);
   if (!loop) {
@@ -80,13 +80,14 @@ int AudioSystem::Play(std::shared_ptr<const AudioClip> clip, bool loop, float vo
     }
     MakeRoomFor(clip.get());
   }
-  const int channel = backend_->Start(clip, loop, volume * masterVolume_);
+  const AudioVoice voice{nextVoice_, clip, loop, volume, group, 0.0};
+  const int channel = backend_->Start(clip, loop, OutputVolume(voice));
   if (channel < 0) return -1;
   // The backend only hands out a channel whose previous clip has ended.
   std::erase_if(entries_, [channel](const Entry& entry) { return entry.channel == channel; });
   const int id = nextVoice_;
   nextVoice_ = nextVoice_ == std::numeric_limits<int>::max() ? 1 : nextVoice_ + 1;
-  entries_.push_back({AudioVoice{id, std::move(clip), loop, volume, 0.0}, channel, frame_});
+  entries_.push_back({AudioVoice{id, std::move(clip), loop, volume, group, 0.0}, channel, frame_});
   return id;
 }
 
@@ -158,16 +159,29 @@ void AudioSystem::SetVolume(int voice, float volume) {
   for (Entry& entry : entries_) {
     if (entry.voice.id != voice) continue;
     entry.voice.volume = Clamp01(volume);
-    if (StillPlaying(entry)) backend_->SetVolume(entry.channel, entry.voice.volume * masterVolume_);
+    if (StillPlaying(entry)) backend_->SetVolume(entry.channel, OutputVolume(entry.voice));
     return;
+  }
+}
+
+float AudioSystem::OutputVolume(const AudioVoice& voice) const {
+  return voice.volume * masterVolume_ * groupVolume(voice.group);
+}
+
+void AudioSystem::ApplyVolumes() {
+  for (const Entry& entry : entries_) {
+    if (StillPlaying(entry)) backend_->SetVolume(entry.channel, OutputVolume(entry.voice));
   }
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = Clamp01(volume);
-  for (const Entry& entry : entries_) {
-    if (StillPlaying(entry)) backend_->SetVolume(entry.channel, entry.voice.volume * masterVolume_);
-  }
+  ApplyVolumes();
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  groupVolumes_[static_cast<int>(group)] = Clamp01(volume);
+  ApplyVolumes();
 }
 
 std::vector<AudioVoice> AudioSystem::PlayingVoices() const {

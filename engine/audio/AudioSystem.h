@@ -11,12 +11,16 @@
 
 namespace engine {
 
+// What a voice is, for the listener's two volume controls.
+enum class AudioGroup { Effects = 0, Music = 1 };
+
 // One clip being played.
 struct AudioVoice {
   int id = -1;
   std::shared_ptr<const AudioClip> clip;
   bool loop = false;
   float volume = 1.0f;
+  AudioGroup group = AudioGroup::Effects;
   // Unscaled seconds since it started, counted at the start of each frame.
   double elapsedSeconds = 0.0;
 
@@ -65,7 +69,8 @@ class AudioSystem : public Subsystem {
   // Starts `clip` and returns its voice id (not reused), or -1 when there is nothing to play
   // (no clip, an empty clip), the one-shot already started this frame (see above) or the
   // backend has no free channel. `volume` is clamped to 0..1.
-  int Play(std::shared_ptr<const AudioClip> clip, bool loop = false, float volume = 1.0f);
+  int Play(std::shared_ptr<const AudioClip> clip, bool loop = false, float volume = 1.0f,
+           AudioGroup group = AudioGroup::Effects);
   // Unknown and ended voices are ignored.
   void Stop(int voice);
   void StopAll();
@@ -80,6 +85,10 @@ class AudioSystem : public Subsystem {
   // Scales every voice; 0..1.
   float masterVolume() const { return masterVolume_; }
   void SetMasterVolume(float volume);
+  // Scales every voice of `group` on top of the master volume; 0..1. The player's music and
+  // effects settings.
+  float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+  void SetGroupVolume(AudioGroup group, float volume);
 
   // The voice if it is still playing, else null.
   const AudioVoice* FindVoice(int voice) const;
@@ -106,7 +115,12 @@ class AudioSystem : public Subsystem {
   ClipLibrary clips_;
   std::vector<Entry> entries_;
   int nextVoice_ = 1;
+  // What the backend plays `voice` at.
+  float OutputVolume(const AudioVoice& voice) const;
+  void ApplyVolumes();
+
   float masterVolume_ = 1.0f;
+  float groupVolumes_[2] = {1.0f, 1.0f};
   int maxVoicesPerClip_ = kDefaultMaxVoicesPerClip;
   std::uint64_t frame_ = 0;  // frames begun, to tell starts of the same frame
   bool clipsSound_ = false;  // the synthesized clips have replaced the silent ones

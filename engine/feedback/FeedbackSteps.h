@@ -73,6 +73,9 @@ class SetActiveStep final : public FeedbackStep {
 // A vibration on devices that have one; desktops have none, so it finishes at once.
 class HapticStep final : public FeedbackStep {
  public:
+  // Whether the player allows vibrations (a stored setting); a device's vibration obeys it.
+  static inline bool enabled = true;
+
   bool Advance(FeedbackPlayer&, float) override { return true; }
 };
 

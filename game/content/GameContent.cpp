@@ -27,6 +27,7 @@ GameContent LoadGameContent(const std::filesystem::path& root) {
   scenes->production = LoadProductionContent(root / "production.json");
   scenes->enemyWaves = LoadEnemyWaves(root / "waves.json", *content.catalogues.DronesDB.get(), references);
   scenes->menu = LoadMenuContent(root / "menu.json");
+  scenes->tutorial = LoadTutorialContent(root / "tutorial.json");
   content.scenes = std::move(scenes);
   // The registry's loading step reads the names again through its name reader; this refuses a
   // bad list before the boot goes any further.

@@ -7,6 +7,7 @@
 #include "game/content/MenuContent.h"
 #include "game/content/ProductionContent.h"
 #include "game/content/ShipContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/match/MatchSettings.h"
 #include "game/production/EnemyWavesConfig.h"
@@ -24,6 +25,7 @@ struct SceneContent {
   // The player's unit production and its card row.
   ProductionContent production;
   MenuContent menu;
+  TutorialContent tutorial;
 };
 
 // Every file of the content folder, read and checked.
@@ -37,7 +39,7 @@ struct GameContent {
 // Reads every file of the content folder `root` (config.json first: it defines the layer table the
 // others rely on; then currencies.json, sprites.json, talents.json, progression.json, rewards.json,
 // weapons.json, drones.json, shapes.json, ships.json, match.json, production.json, waves.json,
-// menu.json and fakenames.txt),
+// menu.json, tutorial.json and fakenames.txt),
 // then checks that every id the files use is defined. A fault in a file throws
 // engine::ContentError naming the file and the JSON path, before any later file is read; the
 // undefined ids are reported all at once, as ReferenceErrors.

@@ -82,8 +82,8 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::OnDestroy() {
-  // A match torn down while paused gives back the clock it stopped, or the next would start frozen.
-  if (isGamePaused_) time().SetTimeScale(1.0f);
+  // A match torn down while paused lets go of the clock, or the next would start frozen.
+  if (isGamePaused_) time().Release(kPauseFreezeReason);
   Slot::Release(*this);
 }
 
@@ -464,13 +464,13 @@ void GameplayManager::TriggerGameOver() {
 }
 
 void GameplayManager::PauseGame() {
-  time().SetTimeScale(0.0f);
+  time().Freeze(kPauseFreezeReason);
   isGamePaused_ = true;
   Raise(EventID::EVENT_GAME_PAUSE_TOGGLED, true);
 }
 
 void GameplayManager::UnPauseGame() {
-  time().SetTimeScale(1.0f);
+  time().Release(kPauseFreezeReason);
   isGamePaused_ = false;
   Raise(EventID::EVENT_GAME_PAUSE_TOGGLED, false);
 }

@@ -45,6 +45,9 @@ class GameplayManager : public engine::Component {
   using RegisteredDrone = Kelvora::Drovane::Gameplay::RegisteredDrone;
   using SpaceShip = Kelvora::Drovane::Gameplay::SpaceShip;
 
+  // The pause card's hold on the world's clock (see engine::Time::Freeze).
+  static constexpr const char* kPauseFreezeReason = "match paused";
+
   static GameplayManager* Instance();
   // Whether the running match is between PauseGame and UnPauseGame; false while none runs.
   static bool IsGamePaused();
@@ -143,6 +146,8 @@ class GameplayManager : public engine::Component {
   void TriggerBuildPhase();
   // Does nothing unless both sides are ready.
   void TriggerBattlePhase();
+  // Freeze and release the clock under kPauseFreezeReason: whatever else holds it (a tutorial
+  // screen) keeps it frozen.
   void PauseGame();
   void UnPauseGame();
   void ReturnToMenu();

@@ -48,8 +48,10 @@
 #include "game/scenes/GameOverScreen.h"
 #include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/ShipBuilder.h"
+#include "game/scenes/TutorialOverlay.h"
 #include "game/scenes/UnitCardRow.h"
 #include "game/shell/BGMPlayer.h"
+#include "game/shell/FTUETrigger.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ui/FloatingTextManager.h"
 #include "game/ui/FloatingTextTemplate.h"
@@ -241,6 +243,8 @@ void BuildPause(engine::Scene& scene, GameObject& hud) {
       AddBlockButton(card.gameObject(), "Leave Button", layout.leave, "LEAVE MATCH", buttons.leave);
   engine::ui::Button& pause =
       AddPaddedButton(hud, "Pause Button", layout.button, layout.face, "II", buttons.pause);
+  engine::ui::Button& help = AddBlockButton(card.gameObject(), kHelpButton, layout.help, "?", buttons.pause);
+  help.gameObject().AddComponent<Shell::FTUETrigger>().btnTrigger = &help;
 
   auto& control = scene.CreateObject("Pause Control").AddComponent<MatchPauseCard>();
   control.card = overlay;

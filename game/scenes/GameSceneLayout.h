@@ -242,6 +242,8 @@ struct GameSceneLayout {
     Label title{{0.0f, 60.0f, kCardWidth, 110.0f}, 96.0f};
     engine::CanvasRect resume{(kCardWidth - 440.0f) / 2.0f, 220.0f, 440.0f, 150.0f};
     engine::CanvasRect leave{(kCardWidth - 440.0f) / 2.0f, 400.0f, 440.0f, 150.0f};
+    // The help button ("?") in the card's top right corner.
+    engine::CanvasRect help{kCardWidth - 170.0f, 20.0f, 150.0f, 150.0f};
   };
 
   // The match's music, kept low so the battle's sounds stay on top of it.

@@ -18,9 +18,11 @@
 #include "game/core/ScreenTimer.h"
 #include "game/match/AnnouncementTemplate.h"
 #include "game/scenes/LoadingScreen.h"
+#include "game/scenes/TutorialOverlay.h"
 #include "game/shell/AnalyticsFileBackend.h"
 #include "game/shell/AnalyticsManager.h"
 #include "game/shell/GameInitManager.h"
+#include "game/shell/PlayerSettings.h"
 #include "game/shell/SaveFailureNotice.h"
 #include "game/ui/UiKit.h"
 
@@ -66,10 +68,12 @@ void BuildInitScene(engine::Scene& scene) {
   // made, and nothing later reads a file of it on its own.
   Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
   Content::ConfigureWorldPhysics(content.settings, scene.world());
+  Shell::PlayerSettings::Load().Apply(scene.world());
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(content.settings));
   registry.SetCatalogues(std::move(content.catalogues));
+  const Content::TutorialContent tutorial = content.scenes->tutorial;
   registry.SetSceneContent(std::move(content.scenes));
   registry.SetFakeNameReader(&registryObject.AddComponent<Drovane::NameReader>());
 
@@ -81,6 +85,7 @@ void BuildInitScene(engine::Scene& scene) {
   boot.indeterminateLoader = screen.indeterminateLoader;
   BuildSaveNotice(scene);
   BuildAnalytics(scene);
+  BuildTutorialOverlay(scene, tutorial);
 
   scene.CreateObject("ScreenTimer").AddComponent<Helper::ScreenTimer>();
 }

@@ -27,6 +27,7 @@
 #include "game/scenes/DeckPage.h"
 #include "game/scenes/MainMenuLayout.h"
 #include "game/scenes/MenuMusic.h"
+#include "game/scenes/SettingsPage.h"
 #include "game/scenes/TalentsPage.h"
 #include "game/scenes/TitleCard.h"
 #include "game/shell/BottomHUDController.h"
@@ -255,6 +256,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   AddDeckMarker(canvas, deck);
   AttachTalentsMarker(talents, canvas, "Talents Tab");
   BuildTopBar(canvas);
+  BuildSettingsPage(canvas);
   BuildBanners(scene);
   BuildMenuMusic(scene);
 }

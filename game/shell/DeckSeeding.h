@@ -6,16 +6,22 @@
 
 namespace Kelvora::Pelliq {
 
-// The boot step after the configuration registry: brings the loaded record's deck, cards, meta
-// levels and unlocks up to the shape catalogue (a new player's starting ones, entries for ids
-// added since) and saves the record when that changed it.
+// The configuration registry's boot step, then the deck's seeding, counted as one step: once the
+// registry has prepared the shape catalogue, the loaded record's deck, cards, meta levels and
+// unlocks are brought up to it (a new player's starting ones, entries for ids added since), and
+// the record is saved when that changed it.
 class DeckSeeding final : public ILoadingEvent {
  public:
+  explicit DeckSeeding(ILoadingEvent& registry) : registry_(registry) {}
+
   void StartProcess(std::function<void()> CompleteCallback) override;
   void OnProcessComplete() override {}
-  float Progress() override { return done_ ? 1.0f : 0.0f; }
+  float Progress() override { return done_ ? 1.0f : registry_.Progress(); }
 
  private:
+  static void Seed();
+
+  ILoadingEvent& registry_;
   bool done_ = false;
 };
 

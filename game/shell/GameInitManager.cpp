@@ -20,6 +20,7 @@
 #include "game/save/UserDataManager.h"
 #include "game/shell/DeckSeeding.h"
 #include "game/shell/MenuSceneLoader.h"
+#include "game/shell/UIFTUEController.h"
 
 namespace Kelvora::Pelliq {
 namespace {
@@ -120,11 +121,16 @@ void GameInitManager::BuildBootQueue() {
   AddToLoadingQueue(std::make_shared<MenuSceneLoader>(
       world().scenes(), static_cast<int>(ESceneIndex::EMainMenu), true, engine::LoadSceneMode::Additive));
   if (Helper::SOReferenceProvider* registry = Helper::SOReferenceProvider::Instance()) {
-    AddToLoadingQueue(*registry);
-    // Reads the catalogue the registry has just prepared.
-    AddToLoadingQueue(std::make_shared<DeckSeeding>());
+    // With the deck's seeding, which reads the catalogue the registry prepares.
+    AddToLoadingQueue(std::make_shared<DeckSeeding>(*registry));
   } else {
     engine::Log::Error("GameInitManager: no SOReferenceProvider is loaded; its boot step is left out");
+  }
+  // The tutorial learns which screens the record says were seen.
+  if (Shell::UIFTUEController* tutorial = Shell::UIFTUEController::Instance()) {
+    AddToLoadingQueue(*tutorial);
+  } else {
+    engine::Log::Error("GameInitManager: no UIFTUEController is loaded; its boot step is left out");
   }
 }
 

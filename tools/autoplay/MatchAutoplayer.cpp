@@ -37,8 +37,10 @@
 #include "game/production/SpawnData.h"
 #include "game/production/UICardHolder.h"
 #include "game/save/GameDataManager.h"
+#include "game/scenes/TutorialOverlay.h"
 #include "game/shell/GameInitManager.h"
 #include "game/shell/MenuPanel_Battle.h"
+#include "game/shell/UIFTUEController.h"
 #include "game/ship/SpaceShip.h"
 #include "game/ship/modules/Module_Healing.h"
 #include "game/ship/modules/Module_Shield.h"
@@ -156,11 +158,19 @@ void MatchAutoplayer::Update() {
   }
   WatchProduction();
   if (world().time().frameCount() < busyUntil_) return;
+  if (CloseTutorial()) return;
   if (match != nullptr) {
     InMatch(*match);
   } else {
     InMenu();
   }
+}
+
+bool MatchAutoplayer::CloseTutorial() {
+  const Shell::UIFTUEController* tutorial = Shell::UIFTUEController::Instance();
+  if (tutorial == nullptr || !tutorial->IsShowing() || !TapButton(kTutorialCloseButton)) return false;
+  Settle();
+  return true;
 }
 
 void MatchAutoplayer::InMenu() {

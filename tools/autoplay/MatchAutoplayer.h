@@ -32,7 +32,8 @@ class UIGameOver;
 // mouse (finger 0, window pixels) and as a second finger on a touch screen (finger 1), and lets
 // the battle run until a mothership falls or its time is up; at the game-over screen it opens
 // the chest when one is offered, waits for its cards, and continues to the menu, or asks the
-// world to quit once the last match is over.
+// world to quit once the last match is over. A tutorial screen that opens on the way is read and
+// closed first.
 //
 // It reports each round's result (how the battle ended and the hull each side lost) and each
 // match's final score as lines of text, the last with a
@@ -76,6 +77,9 @@ class MatchAutoplayer : public ScriptedPlayer {
   void Update() override;
 
  private:
+  // Closes a tutorial screen that is up, as a player would (tapping its close button); false
+  // when none is.
+  bool CloseTutorial();
   void InMenu();
   // Between matches: on the talent page, buys the cheapest talent the gems cover (one a visit),
   // then goes back to the battle page. True while it is still at it.

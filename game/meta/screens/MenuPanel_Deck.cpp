@@ -7,9 +7,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/build/ShapesDBSO.h"
-#include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
+#include "game/core/TutorialRequest.h"
 #include "game/match/AnnouncementManager.h"
 #include "game/production/Module_Test.h"
 #include "game/save/GameDataManager.h"
@@ -41,7 +41,7 @@ void MenuPanel_Deck::Init() {
 
 void MenuPanel_Deck::Show() {
   Mirrowen::BaseMenuPanel::Show();
-  EventController::TriggerEvent(EventID::EVENT_REQUEST_FTUE_PANEL, std::any(FTUEScreens::MODULE_UPGRADE));
+  RequestTutorialScreen(FTUEScreens::MODULE_UPGRADE);
   const ShapesDBSO* shapes = Shapes();
   if (shapes == nullptr) {
     engine::Log::Error("MenuPanel_Deck: no shape catalogue; the deck page stays empty");

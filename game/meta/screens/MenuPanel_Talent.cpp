@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/core/EventController.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
+#include "game/core/TutorialRequest.h"
 #include "game/match/AnnouncementManager.h"
 #include "game/meta/CurrencyUpdateData.h"
 #include "game/meta/TalentsDB.h"
@@ -31,7 +31,7 @@ void MenuPanel_Talent::Init() {
 
 void MenuPanel_Talent::Show() {
   BaseMenuPanel::Show();
-  EventController::TriggerEvent(EventID::EVENT_REQUEST_FTUE_PANEL, FTUEScreens::TALENT_UPGRADE);
+  RequestTutorialScreen(FTUEScreens::TALENT_UPGRADE);
 }
 
 void MenuPanel_Talent::CheckUpgradables() {

@@ -33,13 +33,17 @@ struct IntoTheMatch {
     const engine::GameObject* object = boot.Find(ESceneIndex::EGameScene, name);
     return object != nullptr && object->activeInHierarchy();
   }
+  // Both close the tutorial screens the phases bring up, as a player who reads them would.
   void StepIntoBuild() {
-    ASSERT_GT(boot.test.StepUntil([&] { return Shown("Build Controls"); }, 4000), 0);
+    ASSERT_GT(boot.StepUntilReading([&] { return Shown("Build Controls"); }, 4000), 0);
+    boot.test.Step(2);
+    boot.CloseTutorial();
   }
   void StepIntoBattle() {
     boot.Tap(ESceneIndex::EGameScene, "Ready Button");
-    ASSERT_GT(boot.test.StepUntil([&] { return match != nullptr && match->IsBattleRunning(); }, 4000), 0);
+    ASSERT_GT(boot.StepUntilReading([&] { return match != nullptr && match->IsBattleRunning(); }, 4000), 0);
     boot.test.Step(2);
+    boot.CloseTutorial();
   }
   std::string Label() {
     return boot.Find(ESceneIndex::EGameScene, "Speed Button")

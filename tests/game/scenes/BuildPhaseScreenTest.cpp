@@ -56,6 +56,8 @@ class BuildPhaseScreenTest : public ::testing::Test {
     boot.StepUntilFadedOut();
     match = GameplayManager::Instance();
     StepUntil([&] { return Shown("Build Controls"); });
+    // A new player's first build opens the placement screen; it is read and closed.
+    boot.CloseTutorial();
     camera = engine::Camera::main(boot.test.world());
   }
 

@@ -78,6 +78,8 @@ void BootWith(BootWorld& boot, const UserDataBlob& record) {
   kelvora_test::WriteBytes(boot.data.path() / "user-data.json", Kelvora::SaveSystem::ToJson(record));
   boot.Boot();
   Tap(boot, "Deck Tab");
+  // The page's first showing brings up its tutorial screen; read, it goes.
+  boot.CloseTutorial();
 }
 
 UserDataBlob Saved(BootWorld& boot) {

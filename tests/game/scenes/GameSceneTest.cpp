@@ -54,7 +54,7 @@ class GameSceneTest : public ::testing::Test {
   // Fails the test (at the caller's line, through the trace) when `condition` never holds.
   bool StepUntil(const std::function<bool()>& condition, int maxFrames = 4000,
                  const std::source_location where = std::source_location::current()) {
-    const bool happened = boot.test.StepUntil(condition, maxFrames) > 0;
+    const bool happened = boot.StepUntilReading(condition, maxFrames) > 0;
     EXPECT_TRUE(happened) << "never happened (line " << where.line() << ")";
     return happened;
   }
@@ -64,6 +64,8 @@ class GameSceneTest : public ::testing::Test {
   }
   void StepIntoBuild() {
     StepUntil([&] { return Shown("Build Controls"); });
+    // A new player's first build opens the placement screen; it is read and closed.
+    boot.CloseTutorial();
   }
   // Waits for the battle (the opponent is ready shortly after the player, or when the build
   // countdown runs out), then ends it with the developer key `key`, pressed again when a shield
@@ -71,6 +73,8 @@ class GameSceneTest : public ::testing::Test {
   void WinOrLoseRound(engine::Key key) {
     const int round = ++battles;
     StepUntil([&] { return match->IsBattleRunning() && match->CurrentRound() == round; });
+    // The first battle opens the unit screen; it is read and closed.
+    boot.CloseTutorial();
     SCOPED_TRACE(::testing::Message() << "round " << round);
     for (int press = 0; press < 3 && match->IsBattleRunning(); ++press) {
       boot.input.Press(key);

@@ -87,6 +87,8 @@ TEST(MainMenu, TheBattlePageComesFirstAndTheBottomBarSwitchesPages) {
     SCOPED_TRACE(step.tab != nullptr ? step.tab : "after the boot");
     if (step.tab != nullptr) boot.Tap(ESceneIndex::EMainMenu, step.tab);
     boot.test.Step(3);
+    // The deck and talent pages bring up their tutorial screens when first shown.
+    boot.CloseTutorial();
     for (const char* page : {"Deck Page", "Talents Page", "Battle Page"})
       EXPECT_EQ(Shown(boot, page), std::string(page) == step.page) << page;
     EXPECT_EQ(ActiveTabs(boot), step.tabs);

@@ -134,9 +134,12 @@ class Skirmish {
       }));
     }
     ASSERT_TRUE(StepUntil([&] { return Shown("Ready Button"); }, 10 * kFramesPerSecond)) << "no build phase";
+    // A new player's first build and battle each open a tutorial screen; they are read and closed.
+    boot->CloseTutorial();
     boot->Tap(ESceneIndex::EGameScene, "Ready Button");
     // The opponent is ready when the build countdown runs out.
     ASSERT_TRUE(StepUntil([&] { return match->IsBattleRunning(); }, 60 * kFramesPerSecond)) << "no battle";
+    boot->CloseTutorial();
 
     const Kelvora::Drovane::DroneDB* catalogue = Kelvora::Helper::SOReferenceProvider::Instance()->DronesDB();
     ASSERT_NE(catalogue, nullptr);
@@ -202,6 +205,8 @@ class Skirmish {
     for (int frame = 0; frame < maxFrames; ++frame) {
       Step();
       if (condition()) return true;
+      // A tutorial screen that opens on the way is read and closed.
+      boot->CloseTutorial();
     }
     return false;
   }

@@ -37,6 +37,8 @@ void BootOnTalents(BootWorld& boot, std::int64_t gems, std::vector<std::int32_t>
   boot.Boot();
   boot.Tap(ESceneIndex::EMainMenu, "Talents Tab");
   boot.test.Step(3);
+  // The page's first showing brings up its tutorial screen; read, it goes.
+  boot.CloseTutorial();
 }
 
 std::string Text(BootWorld& boot, int card, const std::string& part) {

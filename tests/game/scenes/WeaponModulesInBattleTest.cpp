@@ -51,6 +51,8 @@ TEST(WeaponModulesInBattle, TheShippedWeaponsFightTheWavesAndTheEnemyHull) {
     return object != nullptr && object->activeInHierarchy();
   };
   ASSERT_GT(boot.test.StepUntil([&] { return shown("Ready Button"); }, 10 * kFramesPerSecond), 0);
+  // A new player's first build and battle each open a tutorial screen; they are read and closed.
+  boot.CloseTutorial();
 
   SpaceShip& ship = *match->playerShip;
   const auto& catalogue = *Kelvora::Helper::SOReferenceProvider::Instance()->ShapesDB();
@@ -79,6 +81,7 @@ TEST(WeaponModulesInBattle, TheShippedWeaponsFightTheWavesAndTheEnemyHull) {
   const engine::Connection counting = enemyHull.OnDamageTaken.Connect([&] { ++hullHits; });
   boot.Tap(ESceneIndex::EGameScene, "Ready Button");
   ASSERT_GT(boot.test.StepUntil([&] { return match->IsBattleRunning(); }, 60 * kFramesPerSecond), 0);
+  boot.CloseTutorial();
   EXPECT_EQ(launcher.TargetsInRange().size(), 1u) << "the enemy hull, in reach since the build phase";
 
   int beamFrames = 0;

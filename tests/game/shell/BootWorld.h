@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,8 +23,10 @@
 #include "game/core/SharedTypes.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/TutorialOverlay.h"
 #include "game/shell/AnalyticsFileBackend.h"
 #include "game/shell/GameInitManager.h"
+#include "game/shell/UIFTUEController.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TestWorld.h"
 
@@ -149,6 +152,26 @@ struct BootWorld {
     ASSERT_NE(object->GetComponent<engine::ui::Button>(), nullptr) << button;
     const engine::CanvasRect rect = object->GetComponent<engine::ui::RectTransform>()->canvasRect();
     input.Tap(0, {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f}, engine::TouchSpace::Canvas);
+  }
+
+  // Closes the tutorial screen that is up, as a player would (its close button), and steps until
+  // it is gone; nothing when none is up.
+  void CloseTutorial() {
+    const Kelvora::Shell::UIFTUEController* tutorial = Kelvora::Shell::UIFTUEController::Instance();
+    if (tutorial == nullptr || !tutorial->IsShowing()) return;
+    Tap(Kelvora::ESceneIndex::EInitScene, Kelvora::kTutorialCloseButton);
+    ASSERT_GT(test.StepUntil([&] { return !tutorial->IsShowing(); }, 60), 0) << "the tutorial did not close";
+  }
+
+  // Steps until `condition` holds and returns the frames taken (-1 when it never did), closing each
+  // tutorial screen that opens on the way, as a player who reads it would.
+  int StepUntilReading(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      test.Step();
+      if (condition()) return frame;
+      CloseTutorial();
+    }
+    return -1;
   }
 
   static void Request(Kelvora::ESceneIndex index) {

@@ -26,7 +26,7 @@ using Kelvora::ESceneIndex;
 using kelvora_test::BootWorld;
 
 // The boot's own steps: the player record, the currencies, the menu scene, the configuration
-// registry and the deck's seeding.
+// registry with the deck's seeding, and the tutorial overlay.
 constexpr int kBootSteps = 5;
 
 // A loading step that notes when it runs and completes at once.

@@ -37,6 +37,10 @@ TEST(SaveFailureNotice, ShowsWhileTheLastSaveFailedAndTheRunRemembersIt) {
   EXPECT_EQ(message->text, Kelvora::Shell::SaveFailureNotice::kMessage);
 
   boot.StepUntilFadedOut();
+  // The first build's tutorial screen (whose own save fails too) is read and closed.
+  ASSERT_GT(
+      boot.test.StepUntil([] { return Kelvora::Shell::UIFTUEController::Instance()->IsShowing(); }, 600), 0);
+  boot.CloseTutorial();
   boot.test.StepSeconds(5.0f);
   EXPECT_FALSE(banner->activeInHierarchy());
 

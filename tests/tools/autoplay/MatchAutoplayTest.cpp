@@ -28,7 +28,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "9662aacb6bf13584";
+constexpr const char* kSeedOneMatchOneLog = "fc3f32fdc83173a0";
 
 // One headless run of the real application on the data folder `data`, as `--matches N --seed S
 // --data-dir D` makes it; returns what the runner printed.
@@ -139,6 +139,8 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     // Module upgrades the autoplayer bought on the Deck page between matches.
     int upgrades = 0;
     int highestMetaLevel = 0;
+    int highestTalent = 0;      // talents start at level 1
+    std::vector<int> tutorial;  // the screens seen, in the order they opened
   };
   auto read = [&] {
     Progress progress;
@@ -149,11 +151,14 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
         record.at("XPLevel").get<std::int64_t>() * 1000000 + record.at("CurrentXP").get<std::int64_t>();
     progress.wealth =
         record.at("Currencies").at(static_cast<std::size_t>(Kelvora::CurrencyType::CURRENCY_GEMS));
-    for (const nlohmann::json& level : record.at("TalentLevels"))
+    for (const nlohmann::json& level : record.at("TalentLevels")) {
       progress.wealth += 1000 * (level.get<int>() - 1);
+      progress.highestTalent = std::max(progress.highestTalent, level.get<int>());
+    }
     progress.opponent = record.at("CurrentBotName").get<std::string>();
     for (const auto& [id, level] : record.at("ModuleMetaLevel").items())
       progress.highestMetaLevel = std::max(progress.highestMetaLevel, level.get<int>());
+    progress.tutorial = record.at("FTUEScreensShown").get<std::vector<int>>();
     std::istringstream lines(kelvora_test::ReadBytes(data.path() / "analytics.jsonl"));
     for (std::string line; std::getline(lines, line);) {
       const nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
@@ -177,6 +182,11 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   EXPECT_EQ(first.ends, 5);
   EXPECT_GT(first.upgrades, 0);
   EXPECT_GT(first.highestMetaLevel, 0);
+  EXPECT_GT(first.highestTalent, 1);
+  // Every screen met and closed once, or the matches would not have gone on: the talents' at the
+  // first visit of their page, placement at the first build, unit release at the first battle,
+  // merging in a later build, and the module upgrade's at the first upgrade on the Deck page.
+  EXPECT_EQ(first.tutorial, (std::vector<int>{4, 0, 2, 1, 3}));
 
   PlayHeadlessIn(data.path(), 5, 2);
   const Progress second = read();
