@@ -20,7 +20,7 @@ void AudioSource::Play() {
   if (!clip || !enabled() || !gameObject().activeInHierarchy()) return;
   AudioSystem* audio = AudioOf(*this);
   if (audio == nullptr) return;
-  voice_ = audio->Play(clip, loop, volume);
+  voice_ = audio->Play(clip, loop, volume, group);
   playingVolume_ = volume;
   SetTicking(kUpdate, true);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class AudioSource : public Component {
   bool loop = false;
   // 0..1; a change reaches the playing sound at the next update.
   float volume = 1.0f;
+  // Whose volume setting scales it (effects or music); read when playing starts.
+  AudioGroup group = AudioGroup::Effects;
 
   // Starts the clip from the beginning; without a clip, or while the source is disabled or its
   // object inactive, it does nothing.

@@ -1,31 +1,12 @@
 #include "game/shell/BGMPlayer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
 
 namespace Kelvora {
 
-namespace {
-
-float musicVolume = 1.0f;
-
-}  // namespace
-
-float BGMPlayer::MusicVolume() {
-  return musicVolume;
-}
-
-void BGMPlayer::SetMusicVolume(float volume) {
-  musicVolume = engine::ui::Clamp01(volume);
-}
-
 void BGMPlayer::Awake() {
   audioSource = GetComponent<engine::AudioSource>();
-  if (audioSource) ownVolume_ = audioSource->volume;
-}
-
-void BGMPlayer::Update() {
-  if (audioSource) audioSource->volume = ownVolume_ * musicVolume;
+  if (audioSource) audioSource->group = engine::AudioGroup::Music;
 }
 
 void BGMPlayer::Start() {

@@ -155,6 +155,7 @@ TEST_F(GameSceneTest, TheMatchPlaysItsMusicOnceQuietlyAndLeavingStopsIt) {
     ASSERT_EQ(music.size(), 1u) << "one player, started once";
     EXPECT_TRUE(music[0].loop);
     EXPECT_FLOAT_EQ(music[0].volume, 0.4f);
+    EXPECT_EQ(music[0].group, engine::AudioGroup::Music) << "the music setting's volume applies";
 
     boot.Tap(ESceneIndex::EGameScene, "Pause Button");
     boot.test.Step(3);
@@ -166,6 +167,7 @@ TEST_F(GameSceneTest, TheMatchPlaysItsMusicOnceQuietlyAndLeavingStopsIt) {
     const std::vector<engine::AudioVoice> menuMusic = MusicVoices(boot);
     ASSERT_EQ(menuMusic.size(), 1u) << "the match's music goes with its scene";
     EXPECT_FLOAT_EQ(menuMusic[0].volume, 0.3f);
+    EXPECT_EQ(menuMusic[0].group, engine::AudioGroup::Music);
 
     boot.Tap(ESceneIndex::EMainMenu, "Play Button");
     boot.StepUntilFadedOut();
