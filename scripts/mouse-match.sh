@@ -2,7 +2,8 @@
 # Plays one whole match in a real window with the mouse alone, as a person would, on a virtual X
 # display: PLAY in the menu; in every build phase each hand shape dragged onto the grid and
 # READY; in every battle the unit cards clicked; until the game-over screen shows. No key is ever
-# pressed. It keeps screenshots of the menu (menu.png), of the matching wait every quarter second
+# pressed; the tutorial screens that come up are closed with their button, the first kept
+# (tutorial.png). It keeps screenshots of the menu (menu.png), of the matching wait every quarter second
 # (matching-1.png to matching-12.png), of the first build phase after its drags (build.png), one of a
 # battle some seconds after the first unit card came (battle.png: the player's drones among the
 # enemy's) and one of the game-over screen (result.png; and chest.png with the chest's cards
@@ -154,6 +155,10 @@ for _ in $(seq 1 600); do
     shoot "$out/chest.png"
     result=1
     break
+  elif dark "$(colour "$frame" 40 300)" && teal "$(colour "$frame" 330 1265)" && teal "$(colour "$frame" 750 1265)"; then
+    # A tutorial screen over the frozen game: read, and closed with its button.
+    [ -e "$out/tutorial.png" ] || cp "$frame" "$out/tutorial.png"
+    click 540 1265
   elif teal "$(colour "$frame" 700 1765)"; then
     if [ "$state" != build ]; then
       state=build

@@ -256,7 +256,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   AddDeckMarker(canvas, deck);
   AttachTalentsMarker(talents, canvas, "Talents Tab");
   BuildTopBar(canvas);
-  BuildSettingsPage(canvas);
+  BuildSettingsPage(canvas, *battle.Container);
   BuildBanners(scene);
   BuildMenuMusic(scene);
 }

@@ -47,7 +47,7 @@ engine::ui::Text* LabelOf(engine::ui::Button& button) {
 
 }  // namespace
 
-void BuildSettingsPage(engine::GameObject& canvas) {
+void BuildSettingsPage(engine::GameObject& canvas, engine::GameObject& buttonPage) {
   engine::ui::RectTransform& holder = Ui::AddStretched(canvas, "Settings");
   auto& panel = holder.gameObject().AddComponent<Shell::SettingsPanel>();
   const engine::Ref<Shell::SettingsPanel> self(panel);
@@ -58,12 +58,12 @@ void BuildSettingsPage(engine::GameObject& canvas) {
   };
 
   engine::ui::Button& gear =
-      Ui::AddBlockButton(holder.gameObject(), "Settings Button", kLayout.gear, "", kLayout.roundStyle);
+      Ui::AddBlockButton(buttonPage, "Settings Button", kLayout.gear, "", kLayout.roundStyle);
   DrawGear(gear.gameObject());
   gear.onClick().Add(with(&Shell::SettingsPanel::Open));
 
   engine::ui::Button& help =
-      Ui::AddBlockButton(holder.gameObject(), kHelpButton, kLayout.help, "?", kLayout.roundStyle);
+      Ui::AddBlockButton(buttonPage, kHelpButton, kLayout.help, "?", kLayout.roundStyle);
   help.gameObject().AddComponent<Shell::FTUETrigger>().btnTrigger = &help;
 
   // The backdrop takes the fingers meant for the menu under it.

@@ -4,8 +4,9 @@
 
 namespace Kelvora {
 
-// Builds the menu's gear button (under the top bar) with the settings card it opens, and the help
-// button ("?") beside it, on the menu's `canvas`.
-void BuildSettingsPage(engine::GameObject& canvas);
+// Builds the settings card on the menu's `canvas`, and the gear button that opens it with the help
+// button ("?") beside it, under the top bar of `buttonPage` (the battle page: the other pages use
+// that corner for their own content).
+void BuildSettingsPage(engine::GameObject& canvas, engine::GameObject& buttonPage);
 
 }  // namespace Kelvora

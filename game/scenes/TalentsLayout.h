@@ -32,7 +32,8 @@ struct TalentsLayout {
 
   // Inside a card.
   engine::CanvasRect icon{36.0f, 36.0f, 150.0f, 150.0f};
-  Label name{{220.0f, 30.0f, 560.0f, 64.0f}, 50.0f};
+  // Clear of the price chip: the longest shipped name, "Overcharged Weapons", fits.
+  Label name{{220.0f, 30.0f, 500.0f, 64.0f}, 38.0f};
   Label level{{220.0f, 100.0f, 560.0f, 50.0f}, 38.0f};
   Label increment{{220.0f, 160.0f, 560.0f, 56.0f}, 42.0f};
   Label description{{36.0f, 240.0f, 888.0f, 120.0f}, 32.0f};
