@@ -119,6 +119,11 @@ dark() {
   IFS=, read -r r g b <<<"$1"
   [ $((r + g + b)) -lt 40 ]
 }
+# Under the tutorial's backdrop, a little lighter than the result card's.
+dim() {
+  IFS=, read -r r g b <<<"$1"
+  [ $((r + g + b)) -lt 60 ]
+}
 
 # The player's grid: 8 columns by 6 rows of 80 canvas units around (540, 1092.5); the shape rides
 # one cell above the finger, so the finger goes one cell below where the shape should land.
@@ -155,7 +160,8 @@ for _ in $(seq 1 600); do
     shoot "$out/chest.png"
     result=1
     break
-  elif dark "$(colour "$frame" 40 300)" && teal "$(colour "$frame" 330 1265)" && teal "$(colour "$frame" 750 1265)"; then
+  elif dim "$(colour "$frame" 40 300)" && ! teal "$(colour "$frame" 700 1765)" &&
+    teal "$(colour "$frame" 330 1265)" && teal "$(colour "$frame" 750 1265)"; then
     # A tutorial screen over the frozen game: read, and closed with its button.
     [ -e "$out/tutorial.png" ] || cp "$frame" "$out/tutorial.png"
     click 540 1265
