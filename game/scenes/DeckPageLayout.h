@@ -14,10 +14,7 @@ namespace Kelvora {
 struct DeckPageLayout {
   static constexpr float kWidth = engine::kCanvasWidth;
 
-  struct Label {
-    engine::CanvasRect rect;
-    float size;
-  };
+  using Label = Ui::TextSpot;
 
   // A card: 166 x 210, six to a row with 12 between them and at either side (wider than the
   // 150 units a finger needs).

@@ -19,11 +19,7 @@ struct GameSceneLayout {
   // Bands, bars, rules and the bottom buttons keep this far from the screen's sides.
   static constexpr float kSideInset = 40.0f;
 
-  // A line of text: where it sits and how large its type is.
-  struct Label {
-    engine::CanvasRect rect;
-    float size;
-  };
+  using Label = Ui::TextSpot;
 
   struct Palette {
     engine::Color enemyAccent = engine::Color::FromHex(0xE8505B);

@@ -15,11 +15,7 @@ namespace Kelvora {
 struct MainMenuLayout {
   static constexpr float kWidth = engine::kCanvasWidth;
 
-  // A line of text: where it sits and how large its type is.
-  struct Label {
-    engine::CanvasRect rect;
-    float size;
-  };
+  using Label = Ui::TextSpot;
 
   // Across the top edge, a rule along its foot; the deck's name on the left, the balances on the
   // right, each `inset` in from the side.

@@ -12,10 +12,7 @@ namespace Kelvora {
 struct TalentsLayout {
   static constexpr float kWidth = engine::kCanvasWidth;
 
-  struct Label {
-    engine::CanvasRect rect;
-    float size;
-  };
+  using Label = Ui::TextSpot;
 
   Label title{{0.0f, 180.0f, kWidth, 110.0f}, 84.0f};
   Label hint{{60.0f, 290.0f, kWidth - 120.0f, 50.0f}, 34.0f};

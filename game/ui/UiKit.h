@@ -52,6 +52,12 @@ engine::ui::Text& AddLabel(
 engine::ui::Canvas& AddWorldCanvas(engine::GameObject& parent, std::string name, engine::Vec2 size,
                                    float unitsPerWorldUnit, int order);
 
+// A line of text on a layout page: where it sits and how large its type is.
+struct TextSpot {
+  engine::CanvasRect rect;
+  float size;
+};
+
 struct BlockButtonStyle {
   Color face;
   Color shade;  // the strip along the bottom edge that gives the face its depth
