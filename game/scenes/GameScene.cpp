@@ -244,7 +244,7 @@ void BuildPause(engine::Scene& scene, GameObject& hud) {
   engine::ui::Button& pause =
       AddPaddedButton(hud, "Pause Button", layout.button, layout.face, "II", buttons.pause);
   engine::ui::Button& help = AddBlockButton(card.gameObject(), kHelpButton, layout.help, "?", buttons.pause);
-  help.gameObject().AddComponent<Shell::FTUETrigger>().btnTrigger = &help;
+  card.gameObject().AddComponent<Shell::FTUETrigger>().btnTrigger = &help;
 
   auto& control = scene.CreateObject("Pause Control").AddComponent<MatchPauseCard>();
   control.card = overlay;

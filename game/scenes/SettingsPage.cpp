@@ -64,7 +64,7 @@ void BuildSettingsPage(engine::GameObject& canvas, engine::GameObject& buttonPag
 
   engine::ui::Button& help =
       Ui::AddBlockButton(buttonPage, kHelpButton, kLayout.help, "?", kLayout.roundStyle);
-  help.gameObject().AddComponent<Shell::FTUETrigger>().btnTrigger = &help;
+  buttonPage.AddComponent<Shell::FTUETrigger>().btnTrigger = &help;
 
   // The backdrop takes the fingers meant for the menu under it.
   engine::ui::RectTransform& container = Ui::AddStretched(holder.gameObject(), "Settings Card Backdrop");

@@ -1,7 +1,6 @@
 #include "game/shell/FTUETrigger.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/EventController.h"
 #include "game/core/SharedTypes.h"
 #include "game/core/TutorialRequest.h"
 #include "game/save/GameDataManager.h"
@@ -14,21 +13,14 @@ void FTUETrigger::Awake() {
 }
 
 void FTUETrigger::Start() {
-  HideWhenNothingSeen();
+  Update();
 }
 
-void FTUETrigger::OnEnable() {
-  requests_ = EventSubscription(EventID::EVENT_REQUEST_FTUE_PANEL,
-                                Callback::Bind(this, &FTUETrigger::HideWhenNothingSeen));
-}
-
-void FTUETrigger::OnDisable() {
-  requests_.Reset();
-}
-
-void FTUETrigger::HideWhenNothingSeen(const std::any&) {
-  if (Pelliq::GameDataManager::GetInstance().PlayerData().FTUEScreensShown.empty())
-    gameObject().SetActive(false);
+void FTUETrigger::Update() {
+  engine::ui::Button* button = btnTrigger.get();
+  if (button == nullptr) return;
+  const bool seen = !Pelliq::GameDataManager::GetInstance().PlayerData().FTUEScreensShown.empty();
+  if (button->gameObject().activeSelf() != seen) button->gameObject().SetActive(seen);
 }
 
 }  // namespace Kelvora::Shell

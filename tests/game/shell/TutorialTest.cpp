@@ -151,8 +151,9 @@ TEST_F(TutorialInMenuTest, BrowsingStepsThroughTheSeenScreens) {
   }
 }
 
-// The help button hides for a player who has seen nothing; a record that lists no real screen
-// (-1, which the save accepts) gives next nowhere to go, and it stays put.
+// The help button hides for a player who has seen nothing and shows once a screen is listed; a
+// record that lists no real screen (-1, which the save accepts) gives next nowhere to go, and it
+// stays put.
 TEST(TutorialAcrossBoots, HelpButtonAndARecordWithNoRealScreen) {
   kelvora_test::TempDir data;
   const auto bootOn = [&](BootWorld& boot) {
@@ -167,6 +168,8 @@ TEST(TutorialAcrossBoots, HelpButtonAndARecordWithNoRealScreen) {
     EXPECT_FALSE(help->activeSelf());
     Kelvora::Pelliq::GameDataManager::GetInstance().PlayerData().FTUEScreensShown = {FTUEScreens::ANY};
     Kelvora::Pelliq::GameDataManager::GetInstance().SaveData();
+    boot.test.Step(2);
+    EXPECT_TRUE(help->activeSelf()) << "it shows as soon as the record lists a screen";
   }
   BootWorld boot;
   bootOn(boot);
