@@ -169,12 +169,9 @@ void MenuPanel_Deck::TryUpgrade() {
       ModuleDeck::TryUpgrade(Record(), catalogue_, shape.ShapeID(), shape.definition.DisplayName);
   if (result == UpgradeResult::NotEnoughCards) {
     if (engine::FeedbackPlayer* feedback = OnUpgradeFailed.get()) feedback->Play();
-    const float now = time().time();
-    if (!announcedOnce_ || now - lastAnnouncementTime_ > delayBetweenAnnouncements) {
+    if (refusals_.Allow(time().time(), delayBetweenAnnouncements)) {
       if (AnnouncementManager* banners = AnnouncementManager::Instance())
         banners->ShowAnnouncement(kNotEnoughCards);
-      lastAnnouncementTime_ = now;
-      announcedOnce_ = true;
     }
     return;
   }

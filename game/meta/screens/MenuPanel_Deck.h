@@ -9,6 +9,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/ui/Text.h"
+#include "game/match/AnnouncementThrottle.h"
 #include "game/meta/ModuleDeck.h"
 #include "game/meta/screens/BaseMenuPanel.h"
 #include "game/meta/screens/ModuleCardView.h"
@@ -69,8 +70,7 @@ class MenuPanel_Deck : public Mirrowen::BaseMenuPanel {
   DeckCatalogue catalogue_;
   std::vector<engine::Ref<ModuleCardView>> cardsInCollection_;
   engine::Ref<ModuleCardView> cardToSwap_;
-  float lastAnnouncementTime_ = 0.0f;
-  bool announcedOnce_ = false;
+  AnnouncementThrottle refusals_;
 };
 
 }  // namespace Kelvora::Drovane

@@ -64,10 +64,7 @@ void MenuPanel_Talent::OnCardClicked(TalentCard& card) {
     return;
   }
   if (engine::FeedbackPlayer* feedback = onUpgradeFailed.get()) feedback->Play();
-  const float now = time().time();
-  if (announced_ && now - announcementTime_ <= announcementDelay) return;
-  announced_ = true;
-  announcementTime_ = now;
+  if (!refusals_.Allow(time().time(), announcementDelay)) return;
   if (AnnouncementManager* announcements = AnnouncementManager::Instance())
     announcements->ShowAnnouncement(result.Message);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "game/core/EventSubscription.h"
+#include "game/match/AnnouncementThrottle.h"
 #include "game/meta/screens/BaseMenuPanel.h"
 #include "game/meta/screens/TalentCard.h"
 
@@ -38,10 +39,7 @@ class MenuPanel_Talent : public Mirrowen::BaseMenuPanel {
  private:
   void OnCurrencyUpdated(const std::any& arg);
 
-  // Game time of the last announced failure; none before the first, so a refusal right after
-  // the menu opens is still shown.
-  float announcementTime_ = 0.0f;
-  bool announced_ = false;
+  AnnouncementThrottle refusals_;
   EventSubscription currencyUpdated_;
 };
 
