@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/core/SharedTypes.h"
@@ -30,6 +31,9 @@ class PlayerRecordsDB {
   const std::vector<Record>& Collection(ProgressionTier tier) const;
   // The tier whose collection holds `record` first (EASY, MEDIUM, HARD); none: Random.
   ProgressionTier TierOf(const PlayRecordSO& record) const;
+  // The record whose RecordName is `name`, in any list; null
+  // when none is.
+  Record FindByName(const std::string& name) const;
 };
 
 }  // namespace Kelvora::Drovane
