@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,15 @@ struct OpponentChoice {
   std::string RecordName;
   // Use this level modifier instead of the tier's draw.
   std::optional<int> LevelModifier;
-  // Replay one of the player's own recorded games from the data folder.
+  // Replay one of the player's own recorded games (OwnRecordsFolder) instead.
   bool OwnRecords = false;
 
   static OpponentChoice& Current();
 };
+
+// Where the player's recorded games are written and read: "records" in the data folder.
+std::filesystem::path OwnRecordsFolder();
+// Whether that folder holds a recorded game (a .json file) to play against.
+bool HasOwnRecords();
 
 }  // namespace Kelvora

@@ -139,8 +139,11 @@ Mirrowen::MenuPanel_Battle& BuildBattlePanel(engine::GameObject& pages, const Co
                                         kLayout.playPunchSeconds);
   panel.feedback_matchStart = &press;
 
-  engine::ui::RectTransform& idle = AddElement(canvas, "Hint", kLayout.hint.rect);
-  AddLabel(idle, "Tap PLAY to launch into battle", kLayout.hint.size, kMuted);
+  engine::ui::RectTransform& idle = AddStretched(canvas, "Idle");
+  AddLabel(AddElement(idle.gameObject(), "Hint", kLayout.hint.rect), "Tap PLAY to launch into battle",
+           kLayout.hint.size, kMuted);
+  panel.btnChallenge = &AddBlockButton(idle.gameObject(), "Challenge Button", kLayout.challenge,
+                                       Mirrowen::MenuPanel_Battle::kChallengeOffText, kLayout.challengeStyle);
   panel.idleContent = &idle.gameObject();
   engine::ui::RectTransform& matching = AddStretched(canvas, "Matching");
   panel.matchingContent = &matching.gameObject();

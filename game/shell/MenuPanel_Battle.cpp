@@ -11,6 +11,7 @@
 #include "engine/core/SafeNumbers.h"
 #include "engine/time/Time.h"
 #include "game/core/EventController.h"
+#include "game/core/OpponentChoice.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/opponent/BotMatchmaking.h"
@@ -36,6 +37,26 @@ void MenuPanel_Battle::Init() {
     text->text = fmt::format("{} / {} XP", record.CurrentXP, record.TargetXP);
   engine::SetActive(matchingContent, false);
   engine::SetActive(idleContent, true);
+  ShowChallenge();
+}
+
+void MenuPanel_Battle::ShowChallenge() {
+  engine::ui::Button* button = btnChallenge.get();
+  if (button == nullptr) return;
+  // Without a recording of the player's there is nothing to switch to.
+  OpponentChoice& choice = OpponentChoice::Current();
+  const bool available = HasOwnRecords();
+  if (!available) choice.OwnRecords = false;
+  button->gameObject().SetActive(available);
+  if (auto* label = button->gameObject().GetComponentInChildren<engine::ui::Text>(true))
+    label->text = choice.OwnRecords ? kChallengeOnText : kChallengeOffText;
+}
+
+void MenuPanel_Battle::OnChallengeClicked() {
+  if (matching_) return;
+  OpponentChoice& choice = OpponentChoice::Current();
+  choice.OwnRecords = !choice.OwnRecords;
+  ShowChallenge();
 }
 
 void MenuPanel_Battle::Start() {
@@ -50,10 +71,13 @@ void MenuPanel_Battle::OnEnable() {
 void MenuPanel_Battle::ListenToButton() {
   if (engine::ui::Button* button = btnBattle.get())
     battleClicked_ = button->onClick().Connect([this] { OnBattleClicked(); });
+  if (engine::ui::Button* button = btnChallenge.get())
+    challengeClicked_ = button->onClick().Connect([this] { OnChallengeClicked(); });
 }
 
 void MenuPanel_Battle::OnDisable() {
   battleClicked_.Reset();
+  challengeClicked_.Reset();
   // A wait cut short by the menu going leaves the button as it found it.
   matching_ = false;
   if (engine::ui::Button* button = btnBattle.get()) button->SetInteractable(true);

@@ -22,6 +22,8 @@ namespace Kelvora::Mirrowen {
 class MenuPanel_Battle : public BaseMenuPanel {
  public:
   static constexpr const char* kSearchingText = "SEARCHING FOR AN OPPONENT...";
+  static constexpr const char* kChallengeOffText = "OPPONENT: RECORDED GAMES";
+  static constexpr const char* kChallengeOnText = "OPPONENT: YOUR OWN GAMES";
 
   // Authored.
   engine::Ref<engine::ui::Text> txt_level;
@@ -39,6 +41,9 @@ class MenuPanel_Battle : public BaseMenuPanel {
   engine::Ref<engine::ui::Text> txt_matching;
   engine::Ref<engine::ui::Text> txt_opponent;
   float OpponentRevealSeconds = 0.6f;
+  // The switch between the shipped recorded games and the player's own as the opponent; shown
+  // only while the data folder holds one of the player's recordings. Optional.
+  engine::Ref<engine::ui::Button> btnChallenge;
   // Shown for an opponent without a name, as on the match screen.
   std::string OpponentPlaceholder = "Opponent";
 
@@ -48,6 +53,8 @@ class MenuPanel_Battle : public BaseMenuPanel {
   // Reads the level and experience from the player record.
   void Init() override;
   void OnBattleClicked();
+  // Switches the opponent between the shipped recorded games and the player's own.
+  void OnChallengeClicked();
   bool IsMatching() const { return matching_; }
 
   void Start() override;
@@ -58,8 +65,10 @@ class MenuPanel_Battle : public BaseMenuPanel {
   void ListenToButton();
   engine::Routine StartGame();
   void ShowOpponent();
+  void ShowChallenge();
 
   engine::Connection battleClicked_;
+  engine::Connection challengeClicked_;
   // The button is authored after the panel is added, so the panel listens from its start on.
   bool started_ = false;
   bool matching_ = false;

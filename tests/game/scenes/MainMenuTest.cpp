@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventSubscription.h"
+#include "game/core/OpponentChoice.h"
 #include "game/match/AnnouncementManager.h"
 #include "game/match/AnnouncementView.h"
 #include "game/match/GameplayManager.h"
@@ -230,3 +232,29 @@ TEST(MainMenu, MessagesRaisedInTheMenuShowAsBanners) {
 }
 
 }  // namespace
+
+// The opponent switch is there only once the player has a recorded game of their own, and it
+// flips which games the next matches replay.
+TEST(MainMenu, TheOpponentSwitchAppearsWithTheFirstOwnRecordingAndFlipsTheChoice) {
+  Kelvora::OpponentChoice& choice = Kelvora::OpponentChoice::Current();
+  choice = {};
+  {
+    BootWorld boot;
+    boot.Boot();
+    EXPECT_FALSE(Shown(boot, "Challenge Button"));
+  }
+  BootWorld boot;
+  std::filesystem::create_directories(boot.data.path() / "records");
+  kelvora_test::WriteBytes(boot.data.path() / "records" / "Record_20261224T193300Z.json", "{}");
+  boot.Boot();
+  ASSERT_TRUE(Shown(boot, "Challenge Button"));
+  EXPECT_EQ(Label(boot, "Challenge Button"), Kelvora::Mirrowen::MenuPanel_Battle::kChallengeOffText);
+  boot.Tap(ESceneIndex::EMainMenu, "Challenge Button");
+  boot.test.Step(10);
+  EXPECT_TRUE(choice.OwnRecords);
+  EXPECT_EQ(Label(boot, "Challenge Button"), Kelvora::Mirrowen::MenuPanel_Battle::kChallengeOnText);
+  boot.Tap(ESceneIndex::EMainMenu, "Challenge Button");
+  boot.test.Step(10);
+  EXPECT_FALSE(choice.OwnRecords);
+  choice = {};
+}
