@@ -120,13 +120,13 @@ void GameplayManager::Start() {
   // The levels come from the save, which may hold any 32-bit number.
   if (engine::ui::Text* text = txt_lvl_plyr.get())
     text->text = FormatLevel(settings.LevelFormat, engine::SaturatingAdd(record.XPLevel, 1));
-  // The opponent's level and the tier its record was drawn from.
+  // The opponent's level, the tier its record was drawn from and the level modifier it plays at.
   if (engine::ui::Text* text = txt_lvl_opp.get()) {
     text->text = fmt::format(
         "{} - {}",
         FormatLevel(settings.LevelFormat,
                     Kelvora::Drovane::ShownOpponentLevel(record.XPLevel, record.CurrentBotLevelMod)),
-        Kelvora::ProgressionTierName(record.CurrentBotTier));
+        Kelvora::Drovane::OpponentTierLabel(record.CurrentBotTier, record.CurrentBotLevelMod));
   }
 }
 

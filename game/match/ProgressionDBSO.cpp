@@ -1,5 +1,7 @@
 #include "game/match/ProgressionDBSO.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -11,6 +13,10 @@ namespace Kelvora::Drovane {
 
 int ShownOpponentLevel(int playerXPLevel, int levelModifier) {
   return engine::SaturatingAdd(std::max(engine::SaturatingAdd(playerXPLevel, levelModifier), 0), 1);
+}
+
+std::string OpponentTierLabel(ProgressionTier tier, int levelModifier) {
+  return fmt::format("{} {:+d}", ProgressionTierName(tier), levelModifier);
 }
 
 int ProgressionDBSO::GetMetaLevelModifier(int playerXPLevel, ProgressionTier& tier) const {

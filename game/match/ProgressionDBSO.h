@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@ inline constexpr int kMaxHealthStage = 2;
 // player's stored level moved by the modifier, 1 when that falls below 0; held at the top of the
 // int range.
 int ShownOpponentLevel(int playerXPLevel, int levelModifier);
+// The opponent's tier with the level modifier its modules and drones get: "EASY +0", "HARD +2",
+// "EASY -1".
+std::string OpponentTierLabel(ProgressionTier tier, int levelModifier);
 
 // A tier with its range of level modifiers; declared for authoring, read by nothing.
 struct ProgressionData {

@@ -118,7 +118,8 @@ void MenuPanel_Battle::ShowOpponent() {
   if (engine::ui::Text* text = txt_opponent.get())
     text->text = record.CurrentBotName.empty() ? OpponentPlaceholder : record.CurrentBotName;
   if (engine::ui::Text* text = txt_matching.get())
-    text->text = fmt::format("{} - LEVEL {}", ProgressionTierName(record.CurrentBotTier),
+    text->text = fmt::format("{} - LEVEL {}",
+                             Drovane::OpponentTierLabel(record.CurrentBotTier, record.CurrentBotLevelMod),
                              Drovane::ShownOpponentLevel(record.XPLevel, record.CurrentBotLevelMod));
 }
 

@@ -180,15 +180,16 @@ constexpr std::int32_t kIntBottom = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
 
-INSTANTIATE_TEST_SUITE_P(Limits, MatchLimitTest,
-                         testing::Values(MatchLimitCase{5, -2, 15.0f, 20, 35, "level 6", "level 4 - EASY"},
-                                         MatchLimitCase{3, 1, 15.0f, 20, 35, "level 4", "level 5 - HARD",
-                                                        Kelvora::ProgressionTier::HARD},
-                                         MatchLimitCase{0, 0, 1e30f, 20, kTop, "level 1", "level 1 - EASY"},
-                                         MatchLimitCase{kIntTop, kIntTop, -1e30f, -20, kBottom,
-                                                        "level 2147483647", "level 2147483647 - EASY"},
-                                         MatchLimitCase{kIntBottom, kIntBottom, 10.0f, kTop - 3, kTop,
-                                                        "level -2147483647", "level 1 - EASY"}));
+INSTANTIATE_TEST_SUITE_P(
+    Limits, MatchLimitTest,
+    testing::Values(MatchLimitCase{5, -2, 15.0f, 20, 35, "level 6", "level 4 - EASY -2"},
+                    MatchLimitCase{3, 1, 15.0f, 20, 35, "level 4", "level 5 - HARD +1",
+                                   Kelvora::ProgressionTier::HARD},
+                    MatchLimitCase{0, 0, 1e30f, 20, kTop, "level 1", "level 1 - EASY +0"},
+                    MatchLimitCase{kIntTop, kIntTop, -1e30f, -20, kBottom, "level 2147483647",
+                                   "level 2147483647 - EASY +2147483647"},
+                    MatchLimitCase{kIntBottom, kIntBottom, 10.0f, kTop - 3, kTop, "level -2147483647",
+                                   "level 1 - EASY -2147483648"}));
 
 TEST_F(GameplayManagerTest, HealthStageStopsAtTwoAndItsMultiplierKeepsCompounding) {
   ConfigureRegistry(5, true, 1.5f, 0.25f);  // 1.75 at stage 1, 2 at stage 2

@@ -188,7 +188,8 @@ TEST(MainMenu, PlayMatchesOneOpponentAndRequestsTheGameAfterTheMatchingWait) {
   // A new record's first battle is the first of the pattern.
   EXPECT_EQ(record.CurrentBotTier, Kelvora::ProgressionTier::EASY);
   const int level = Kelvora::Drovane::ShownOpponentLevel(record.XPLevel, record.CurrentBotLevelMod);
-  EXPECT_EQ(Label(boot, "Matching Line"), fmt::format("EASY - LEVEL {}", level));
+  EXPECT_EQ(Label(boot, "Matching Line"),
+            fmt::format("EASY {:+d} - LEVEL {}", record.CurrentBotLevelMod, level));
 
   ASSERT_GT(boot.test.StepUntil([&] { return !starts.entries.empty(); }, 200), 0);
   EXPECT_GE(starts.requestedAt - tappedAt, 2.0 - 1e-6);
@@ -210,7 +211,7 @@ TEST(MainMenu, PlayMatchesOneOpponentAndRequestsTheGameAfterTheMatchingWait) {
   const GameplayManager* match = GameplayManager::Instance();
   ASSERT_NE(match, nullptr);
   EXPECT_EQ(match->txt_name_opp->text, record.CurrentBotName);
-  EXPECT_EQ(match->txt_lvl_opp->text, fmt::format("level {} - EASY", level));
+  EXPECT_EQ(match->txt_lvl_opp->text, fmt::format("level {} - EASY {:+d}", level, record.CurrentBotLevelMod));
 }
 
 TEST(MainMenu, MessagesRaisedInTheMenuShowAsBanners) {
