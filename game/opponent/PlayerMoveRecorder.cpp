@@ -87,10 +87,10 @@ void PlayerMoveRecorder::Start() {
 
 void PlayerMoveRecorder::OnDestroy() {
   if (record_ && !finished_) engine::Log::Info("record of an unfinished match dropped");
-  StopListening();
+  Unsubscribe();
 }
 
-void PlayerMoveRecorder::StopListening() {
+void PlayerMoveRecorder::Unsubscribe() {
   phaseChanged_.Reset();
   gameOver_.Reset();
   shapeChanged_.Reset();
@@ -176,7 +176,7 @@ std::string PlayerMoveRecorder::FreeName(const std::filesystem::path& folder) co
 void PlayerMoveRecorder::OnGameOver(const std::any&) {
   if (!record_ || finished_ || playRecordSO_ == nullptr) return;
   finished_ = true;
-  StopListening();
+  Unsubscribe();
   const std::filesystem::path folder = engine::PersistentDataPath() / recordsLocation;
   playRecordSO_->RecordName = FreeName(folder);
   playRecordSO_->RecordID = RecordIdOf(playRecordSO_->RecordName);

@@ -71,7 +71,7 @@ class PlayerMoveRecorder : public engine::Component {
   // RecordName, free in `folder`: prefix, time, suffix, and a counter when a record of the same
   // second is there already.
   std::string FreeName(const std::filesystem::path& folder) const;
-  void StopListening();
+  void Unsubscribe();
 
   bool record_ = false;
   bool finished_ = false;
