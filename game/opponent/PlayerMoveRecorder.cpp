@@ -98,7 +98,7 @@ void PlayerMoveRecorder::Unsubscribe() {
 }
 
 float PlayerMoveRecorder::TimeSincePhaseStart() const {
-  return time().time() - phaseStartTimeStamp_;
+  return static_cast<float>(time().timePrecise() - phaseStartTimeStamp_);
 }
 
 void PlayerMoveRecorder::OnPhaseChanged(const std::any& arg) {
@@ -106,11 +106,11 @@ void PlayerMoveRecorder::OnPhaseChanged(const std::any& arg) {
   if (phase == nullptr || playRecordSO_ == nullptr) return;
   if (*phase == GameplayPhases::Build) {
     currentRound_ += 1;
-    phaseStartTimeStamp_ = time().time();
+    phaseStartTimeStamp_ = time().timePrecise();
     // Made now, not with the round's first move: a round without one still has its element.
     RoundElement(playRecordSO_->BuildRoundDatas, currentRound_);
   } else if (*phase == GameplayPhases::Battle) {
-    phaseStartTimeStamp_ = time().time();
+    phaseStartTimeStamp_ = time().timePrecise();
     if (currentRound_ < 0) {
       engine::Log::Error("PlayerMoveRecorder: a battle before the first build phase is not recorded");
       return;

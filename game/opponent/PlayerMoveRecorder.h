@@ -53,7 +53,7 @@ class PlayerMoveRecorder : public engine::Component {
   // -1 before the first build phase, then the round being played counted from 0.
   int CurrentRound() const { return currentRound_; }
   // Game time the current phase began at.
-  float PhaseStartTimeStamp() const { return phaseStartTimeStamp_; }
+  float PhaseStartTimeStamp() const { return static_cast<float>(phaseStartTimeStamp_); }
   // The record being filled; null when record mode was off.
   const PlayRecordSO* Record() const { return playRecordSO_.get(); }
   // The file the record went to; empty until the match has ended.
@@ -76,7 +76,9 @@ class PlayerMoveRecorder : public engine::Component {
   bool record_ = false;
   bool finished_ = false;
   int currentRound_ = -1;
-  float phaseStartTimeStamp_ = 0.0f;
+  // In double, as the clock keeps it, so that a phase late in a long run is timed as finely as the
+  // first.
+  double phaseStartTimeStamp_ = 0.0;
   // The time the record was made at, as "YYYYMMDDTHHMMSSZ".
   std::string stamp_;
   std::shared_ptr<PlayRecordSO> playRecordSO_;
