@@ -196,16 +196,19 @@ TEST(PlayerMoveRecorder, ARecordedMatchIsWrittenOnceWhole) {
 // file.
 TEST(PlayerMoveRecorder, EveryFinishedMatchOfARunHasItsOwnFileAndALeftOneNone) {
   RecordedMatch run(true);
-  const auto playToTheEnd = [&] {
+  const auto playToTheEnd = [&](bool placeFirst) {
     for (int round = 0; round < 3; ++round) {
       run.StepIntoBuild();
+      if (placeFirst && round == 0) {
+        ASSERT_NE(run.PlaceAShape(), nullptr);
+      }
       run.Ready();
       run.StepIntoBattle();
       run.WinBattle();
     }
     ASSERT_TRUE(run.StepUntil([&] { return !run.recorder->WrittenFile().empty(); }, 600));
   };
-  playToTheEnd();
+  playToTheEnd(true);
   const std::vector<fs::path> afterFirst = Files(run.Records());
   ASSERT_EQ(afterFirst.size(), 1u);
   const std::string firstBytes = kelvora_test::ReadBytes(afterFirst[0]);
@@ -221,8 +224,7 @@ TEST(PlayerMoveRecorder, EveryFinishedMatchOfARunHasItsOwnFileAndALeftOneNone) {
   run.boot.StepUntilFadedOut();
   run.EnterMatch();
   ASSERT_TRUE(run.recorder->recording());
-  EXPECT_NE(run.recorder->Record(), &first);
-  playToTheEnd();
+  playToTheEnd(false);
   const std::vector<fs::path> afterSecond = Files(run.Records());
   ASSERT_EQ(afterSecond.size(), 2u);
   EXPECT_EQ(kelvora_test::ReadBytes(afterFirst[0]), firstBytes);
@@ -230,6 +232,9 @@ TEST(PlayerMoveRecorder, EveryFinishedMatchOfARunHasItsOwnFileAndALeftOneNone) {
   EXPECT_NE(second.RecordName, first.RecordName);
   EXPECT_NE(second.RecordID, first.RecordID);
   EXPECT_EQ(second.BuildRoundDatas.size(), 3u);
+  EXPECT_EQ(first.BuildRoundDatas.at(0).ShapeChanges.size(), 1u);
+  EXPECT_TRUE(second.BuildRoundDatas.at(0).ShapeChanges.empty())
+      << "the first match's moves stay in its record";
   EXPECT_EQ(Kelvora::Content::LoadPlayRecord(run.recorder->WrittenFile(), run.Rules()), second);
 
   // This win may fill a level and offer a chest first: straight back to the menu.
@@ -245,12 +250,21 @@ TEST(PlayerMoveRecorder, EveryFinishedMatchOfARunHasItsOwnFileAndALeftOneNone) {
   EXPECT_EQ(Files(run.Records()).size(), 2u);
 }
 
-TEST(PlayerMoveRecorder, ARunNotLaunchedToRecordRecordsNothing) {
+// Record mode switched on after a plain boot takes effect from the next match.
+TEST(PlayerMoveRecorder, ARunNotLaunchedToRecordRecordsOnlyOnceRecordModeIsSwitchedOn) {
   RecordedMatch run(false);
-  EXPECT_FALSE(Kelvora::Helper::SOReferenceProvider::Instance()->RecordPlayer());
+  auto* registry = Kelvora::Helper::SOReferenceProvider::Instance();
+  EXPECT_FALSE(registry->RecordPlayer());
   ASSERT_NE(run.recorder, nullptr);
   EXPECT_FALSE(run.recorder->recording());
   EXPECT_EQ(run.recorder->Record(), nullptr);
+
+  registry->SetRecordPlayer(true);
+  kelvora_test::BootWorld::Request(ESceneIndex::EMainMenu);
+  run.boot.StepUntilFadedOut();
+  run.EnterMatch();
+  EXPECT_TRUE(run.recorder->recording());
+  ASSERT_NE(run.recorder->Record(), nullptr);
 }
 
 }  // namespace
