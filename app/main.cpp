@@ -20,6 +20,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
 #include "game/save/UserDataManager.h"
+#include "game/scenes/InitScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/AnalyticsFileBackend.h"
 #include "tools/ToolScenes.h"
@@ -66,7 +67,7 @@ int ReportUnfinishedScripts(engine::World& world, int frames) {
   return status;
 }
 
-int Run(bool headless, StartScene start, bool script, int frames, int matches, int matchNumber) {
+int Run(bool headless, StartScene start, bool script, int frames, int matches, int matchNumber, bool record) {
   engine::ApplicationOptions options;
   options.headless = headless;
   engine::Application app(options);
@@ -91,7 +92,10 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
   }
   if (matches > 0) {
     world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-                                 Kelvora::AutoplayedInitScene(matches, {}, matchNumber));
+                                 Kelvora::AutoplayedInitScene(matches, {}, matchNumber, record));
+  } else if (record) {
+    world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
+                                 [](engine::Scene& scene) { Kelvora::BuildInitScene(scene, true); });
   }
   switch (start) {
     case StartScene::Showcase:
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
   int matches = 0;
   int jobs = 0;
   int matchNumber = 1;
+  bool record = false;
   std::string seedText;
   std::string dataDir;
   std::string analytics;
@@ -161,6 +166,12 @@ int main(int argc, char** argv) {
           ->check(CLI::Range(1, 256))
           ->needs(matchesOption)
           ->needs(headlessOption);
+  cli.add_flag("--record", record,
+               "Record every finished match as a play record for the opponent to replay, in records/ of the "
+               "data folder; each match then plays all its rounds")
+      ->excludes(showcaseOption)
+      ->excludes(sandboxOption)
+      ->excludes(jobsOption);
   cli.add_option("--match-number", matchNumber,
                  "Number the --matches printed from N on instead of 1 (how a --jobs run numbers the match "
                  "each of its processes plays)")
@@ -253,7 +264,7 @@ int main(int argc, char** argv) {
     const StartScene start = sandbox    ? StartScene::Sandbox
                              : showcase ? StartScene::Showcase
                                         : StartScene::Game;
-    return Run(headless, start, script, frames, matches, matchNumber);
+    return Run(headless, start, script, frames, matches, matchNumber, record);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());
     return kBadContentExitCode;

@@ -17,9 +17,9 @@ void RegisterToolScenes(engine::SceneManager& scenes) {
 }
 
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output,
-                                         int firstMatchNumber) {
-  return [matches, output = std::move(output), firstMatchNumber](engine::Scene& scene) {
-    BuildInitScene(scene);
+                                         int firstMatchNumber, bool recordMatches) {
+  return [matches, output = std::move(output), firstMatchNumber, recordMatches](engine::Scene& scene) {
+    BuildInitScene(scene, recordMatches);
     auto& autoplayer = scene.CreateObject("Autoplayer").AddComponent<MatchAutoplayer>();
     autoplayer.matches = matches;
     autoplayer.firstMatchNumber = firstMatchNumber;

@@ -15,8 +15,8 @@ void RegisterToolScenes(engine::SceneManager& scenes);
 
 // The boot scene with the match autoplayer on it, playing `matches` whole matches and then asking
 // the world to quit. Its lines go to `output` (stdout when empty) and number the matches from
-// `firstMatchNumber` on.
+// `firstMatchNumber` on. With `recordMatches` every match is recorded (BuildInitScene).
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output = {},
-                                         int firstMatchNumber = 1);
+                                         int firstMatchNumber = 1, bool recordMatches = false);
 
 }  // namespace Kelvora

@@ -5,6 +5,7 @@
 
 #include "game/build/ShapeFactory.h"
 #include "game/content/DroneContent.h"
+#include "game/content/PlayRecordContent.h"
 #include "game/content/ProgressionContent.h"
 #include "game/content/RewardsContent.h"
 #include "game/content/TalentContent.h"
@@ -13,7 +14,8 @@
 namespace Kelvora::Content {
 
 Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
-                                             const SpriteNames& sprites, ContentReferences& references) {
+                                             const SpriteNames& sprites, ContentReferences& references,
+                                             const ShipLayout& enemyShip, int maxBattleRounds) {
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json", references);
   catalogues.ProgressionDB = LoadProgression(root / "progression.json");
@@ -33,6 +35,10 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
     const std::string at = "/shapes/" + std::to_string(index++);
     references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(), at + "/glyph");
   }
+  // Last: a record names shapes and drones.
+  const PlayRecordRules rules = MakePlayRecordRules(*catalogues.ShapesDB.get(), *catalogues.DronesDB.get(),
+                                                    maxShapeLevel, enemyShip, maxBattleRounds);
+  catalogues.PlayRecordsDB = LoadPlayRecords(root, rules);
   return catalogues;
 }
 

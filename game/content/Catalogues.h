@@ -4,6 +4,7 @@
 
 #include "game/content/ContentReferences.h"
 #include "game/content/ShapeContent.h"
+#include "game/content/ShipContent.h"
 #include "game/core/SOReferenceProvider.h"
 
 namespace Kelvora::Content {
@@ -14,8 +15,11 @@ namespace Kelvora::Content {
 // among. The layer table must be defined first (LoadRegistrySettings does it). `maxShapeLevel` is the highest
 // merge level of a shape (MaxShapeMergeLevel), up to which the drones' curves are checked as well.
 // The shape, weapon and drone ids are defined in `references`, the icons, glyphs and carrier
-// sprites are uses of sprites there. Faults throw engine::ContentError.
+// sprites are uses of sprites there. Last come the play records (playrecords.json and records/),
+// checked against the shapes, the drones and `enemyShip`'s grid, on which the opponent replays
+// them; one with fewer than `maxBattleRounds` rounds is logged. Faults throw engine::ContentError.
 Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
-                                             const SpriteNames& sprites, ContentReferences& references);
+                                             const SpriteNames& sprites, ContentReferences& references,
+                                             const ShipLayout& enemyShip, int maxBattleRounds);
 
 }  // namespace Kelvora::Content

@@ -36,8 +36,8 @@ void SOReferenceProvider::SetFakeNameReader(Drovane::NameReader* reader) {
 }
 
 void SOReferenceProvider::Init() {
-  // Record mode is only ever switched on after boot, by whoever records a game.
-  settings_.RecordPlayer = false;
+  // Whatever the authored value, record mode is on only when the run was launched to record.
+  settings_.RecordPlayer = recordAfterBoot_;
   if (Drovane::NameReader* reader = fakeNameReader_.get()) {
     fakeNames_ = reader->ReadNamesFromResources();
   } else {

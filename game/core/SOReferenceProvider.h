@@ -110,6 +110,11 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
 
   Drovane::PlayerRecordsDB* PlayRecordsDB() const { return catalogues_.PlayRecordsDB.get(); }
   bool RecordPlayer() const { return settings_.RecordPlayer; }
+  // Record mode, switched after boot: every match then plays to the round limit and the player's
+  // moves are recorded.
+  void SetRecordPlayer(bool record) { settings_.RecordPlayer = record; }
+  // A launch choice: the loading step (Init) leaves record mode at this rather than off.
+  void SetRecordAfterBoot(bool record) { recordAfterBoot_ = record; }
   float BotBuildTimeScale() const { return settings_.BotBuildTimeScale; }
   Drovane::DroneDB* DronesDB() const { return catalogues_.DronesDB.get(); }
   Drovane::ShapesDBSO* ShapesDB() const { return catalogues_.ShapesDB.get(); }
@@ -156,6 +161,7 @@ class SOReferenceProvider : public engine::Component, public ILoadingEvent {
 
  private:
   SOReferenceSettings settings_;
+  bool recordAfterBoot_ = false;
   SOReferenceCatalogues catalogues_;
   std::shared_ptr<const Content::SceneContent> sceneContent_;
   engine::Ref<Drovane::NameReader> fakeNameReader_;

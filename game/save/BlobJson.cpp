@@ -11,14 +11,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/JsonParse.h"
+#include "game/save/FloatJson.h"
 
 namespace Kelvora::SaveSystem {
 namespace {
 
-// Float as the number type so that 32-bit values print in their own shortest round-trip form
-// (0.1f as 0.1, not as the double 0.10000000149011612); ordered so that keys keep field order.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
+using Json = FloatJson;
 
 constexpr std::size_t kCurrencyCount = 3;
 

@@ -31,6 +31,7 @@
 #include "game/build/ShapeManager.h"
 #include "game/combat/WeaponsDB.h"
 #include "game/content/GameContent.h"
+#include "game/content/PlayRecordContent.h"
 #include "game/core/EventSubscription.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
@@ -41,6 +42,7 @@
 #include "game/match/MatchPauseCard.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
+#include "game/opponent/PlayerMoveRecorder.h"
 #include "game/opponent/StandInOpponentReady.h"
 #include "game/production/EnemySpawner.h"
 #include "game/scenes/BattleSpeedButton.h"
@@ -457,7 +459,13 @@ void BuildGameScene(engine::Scene& scene) {
   AddLabel(AddElement(caption.gameObject(), "Hint", battle.hint.rect), "Your modules work on their own.",
            battle.hint.size, kMuted);
   matchObject.AddComponent<BattleCaption>().caption = &caption.gameObject();
-  BuildUnitProduction(scene, hud, match, content->production, caption.gameObject(), kLayout.orders.hud + 1);
+  Drovane::Gameplay::PlayerUnitSpawner& production = BuildUnitProduction(
+      scene, hud, match, content->production, caption.gameObject(), kLayout.orders.hud + 1);
+  // In record mode the player's moves become a play record for the opponent to replay.
+  auto& recorder = matchObject.AddComponent<Drovane::Gameplay::PlayerMoveRecorder>();
+  recorder.playerShip = player.ship;
+  recorder.playerUnitSpawner = &production;
+  recorder.writer = Content::SavePlayRecord;
 
   auto& effects = matchObject.AddComponent<MatchEffects>();
   effects.destroyed = MakeDestructionBurst("Hull Destroyed", kAmber);

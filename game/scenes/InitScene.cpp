@@ -61,7 +61,7 @@ void BuildAnalytics(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildInitScene(engine::Scene& scene) {
+void BuildInitScene(engine::Scene& scene, bool recordMatches) {
   if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(Ui::kSpace);
 
   // All of the content is read and checked first: a bad file stops the boot before anything is
@@ -72,6 +72,7 @@ void BuildInitScene(engine::Scene& scene) {
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(content.settings));
+  registry.SetRecordAfterBoot(recordMatches);
   registry.SetCatalogues(std::move(content.catalogues));
   const Content::TutorialContent tutorial = content.scenes->tutorial;
   registry.SetSceneContent(std::move(content.scenes));

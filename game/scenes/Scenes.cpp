@@ -8,7 +8,8 @@
 namespace Kelvora {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-  scenes.RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene", BuildInitScene);
+  scenes.RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene",
+                       [](engine::Scene& scene) { BuildInitScene(scene); });
   scenes.RegisterScene(static_cast<int>(ESceneIndex::EMainMenu), "MainMenu", BuildMainMenuScene);
   scenes.RegisterScene(static_cast<int>(ESceneIndex::EGameScene), "GameScene", BuildGameScene);
 }

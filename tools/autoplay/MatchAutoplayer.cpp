@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -32,6 +33,7 @@
 #include "game/meta/screens/MenuPanel_Talent.h"
 #include "game/meta/screens/TalentCard.h"
 #include "game/meta/screens/UIGameOver.h"
+#include "game/opponent/PlayerMoveRecorder.h"
 #include "game/production/Module_Test.h"
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/SpawnData.h"
@@ -153,6 +155,9 @@ void MatchAutoplayer::Update() {
     resultShownAt_ = -1.0f;
     scoredPlayer_ = scoredEnemy_ = 0;
     buildRound_ = battleRound_ = 0;
+    // A recorded game says that the autoplayer played it, and from which seed.
+    if (auto* recorder = FindInScenes<Drovane::Gameplay::PlayerMoveRecorder>(world()))
+      recorder->nameSuffix = fmt::format("-auto-s{}", engine::Random::CurrentSeed());
   } else if (match == nullptr) {
     inMatch_ = false;
   }

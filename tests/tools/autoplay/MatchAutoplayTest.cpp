@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -11,7 +12,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/ContentFiles.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/content/GameContent.h"
+#include "game/content/PlayRecordContent.h"
 #include "game/core/SharedTypes.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
@@ -33,8 +37,10 @@ constexpr const char* kSeedOneMatchOneLog = "fc3f32fdc83173a0";
 // One headless run of the real application on the data folder `data`, as `--matches N --seed S
 // --data-dir D` makes it; returns what the runner printed.
 // `frames`, when given, receives the frames the application ran.
+// `record` launches it as `--record` does.
 std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int matches, std::uint64_t seed,
-                                        int* frames = nullptr) {
+                                        int* frames = nullptr, bool record = false,
+                                        const std::function<void(const std::string&)>& onLine = {}) {
   kelvora_test::EnvGuard env;
   env.Set("KELVORA_DATA_DIR", data.c_str());
   // The reports go where a player's would: beside the record.
@@ -47,9 +53,14 @@ std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int m
     options.headless = true;
     engine::Application app(options);
     Kelvora::RegisterScenes(app.world().scenes());
-    app.world().scenes().RegisterScene(
-        static_cast<int>(ESceneIndex::EInitScene), "InitScene",
-        Kelvora::AutoplayedInitScene(matches, [&](const std::string& line) { lines.push_back(line); }));
+    app.world().scenes().RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene",
+                                       Kelvora::AutoplayedInitScene(
+                                           matches,
+                                           [&](const std::string& line) {
+                                             lines.push_back(line);
+                                             if (onLine) onLine(line);
+                                           },
+                                           1, record));
     app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
     // Far more frames than the matches need: the run ends by itself once the last one is over.
     EXPECT_EQ(app.Run(60 * 60 * 30 * matches), 0);
@@ -121,6 +132,59 @@ TEST(MatchAutoplay, ABattleAtTwiceTheSpeedIsTheSameBattleInFewerFrames) {
   ASSERT_FALSE(atOne.empty());
   EXPECT_EQ(atTwo, atOne) << "the same rounds, hull losses and event log";
   EXPECT_LT(fastFrames, normalFrames) << "the battles took fewer frames";
+  // Not launched to record: no match is recorded.
+  EXPECT_FALSE(std::filesystem::exists(normal.path() / "records"));
+}
+
+// Launched to record, every match plays all its rounds and leaves a record of each round played,
+// named for the autoplayer and its seed; the second match leaves the first one's file as it was.
+TEST(MatchAutoplay, RecordedMatchesEachLeaveAWholeRecordOfTheirOwn) {
+  kelvora_test::TempDir data;
+  const std::filesystem::path records = data.path() / "records";
+  const auto files = [&] {
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::exists(records)) {
+      for (const auto& entry : std::filesystem::directory_iterator(records)) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  std::vector<std::filesystem::path> beforeSecond;
+  std::string firstBytes;
+  const std::vector<std::string> lines =
+      PlayHeadlessIn(data.path(), 2, 3, nullptr, true, [&](const std::string& line) {
+        if (!line.starts_with("match 2 round 1:")) return;
+        beforeSecond = files();
+        if (beforeSecond.size() == 1) firstBytes = kelvora_test::ReadBytes(beforeSecond[0]);
+      });
+  ASSERT_EQ(beforeSecond.size(), 1u) << "the first match was written when it ended";
+  const std::vector<std::filesystem::path> written = files();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(kelvora_test::ReadBytes(beforeSecond[0]), firstBytes);
+
+  const Kelvora::Content::GameContent content = Kelvora::Content::LoadGameContent(engine::ContentRoot());
+  const Kelvora::Content::PlayRecordRules rules = Kelvora::Content::MakePlayRecordRules(
+      *content.catalogues.ShapesDB.get(), *content.catalogues.DronesDB.get(),
+      content.settings.MaxShapeMergeLevel, content.scenes->ships.enemy, content.settings.MaxBattleRounds);
+  std::vector<std::size_t> played;
+  const std::regex end(R"(match [12]: (Victory|Defeat) \d-\d after (\d+) rounds .*)");
+  for (const std::string& line : lines) {
+    std::smatch parts;
+    if (std::regex_match(line, parts, end)) played.push_back(std::stoul(parts[2]));
+  }
+  ASSERT_EQ(played.size(), 2u);
+  for (std::size_t match = 0; match < 2; ++match) {
+    SCOPED_TRACE(written[match]);
+    EXPECT_GE(played[match], static_cast<std::size_t>(content.settings.MaxBattleRounds));
+    EXPECT_TRUE(std::regex_match(written[match].filename().string(),
+                                 std::regex(R"(Record_\d{8}T\d{6}Z-auto-s3(-2)?\.json)")));
+    const Kelvora::Drovane::PlayRecordSO record = Kelvora::Content::LoadPlayRecord(written[match], rules);
+    EXPECT_EQ(record.RecordName, written[match].stem().string());
+    EXPECT_EQ(record.BuildRoundDatas.size(), played[match]);
+    EXPECT_EQ(record.BattleRoundDatas.size(), played[match]);
+    EXPECT_FALSE(record.BuildRoundDatas[0].ShapeChanges.empty())
+        << "the autoplayer builds in its first round";
+  }
 }
 
 // One player plays on through two runs: what the matches paid stays in the record, and every
