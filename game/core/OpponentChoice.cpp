@@ -12,7 +12,7 @@ OpponentChoice& OpponentChoice::Current() {
 }
 
 std::filesystem::path OwnRecordsFolder() {
-  return engine::PersistentDataPath() / "records";
+  return engine::PersistentDataPath() / kOwnRecordsFolderName;
 }
 
 bool HasOwnRecords() {

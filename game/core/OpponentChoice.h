@@ -21,7 +21,8 @@ struct OpponentChoice {
   static OpponentChoice& Current();
 };
 
-// Where the player's recorded games are written and read: "records" in the data folder.
+// Where the player's recorded games are written and read: this folder in the data folder.
+inline constexpr const char* kOwnRecordsFolderName = "records";
 std::filesystem::path OwnRecordsFolder();
 // Whether that folder holds a recorded game (a .json file) to play against.
 bool HasOwnRecords();

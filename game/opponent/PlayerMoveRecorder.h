@@ -11,6 +11,7 @@
 #include "engine/core/Connection.h"
 #include "engine/core/Object.h"
 #include "game/core/EventSubscription.h"
+#include "game/core/OpponentChoice.h"
 #include "game/core/SharedTypes.h"
 #include "game/opponent/PlayRecordSO.h"
 
@@ -41,7 +42,7 @@ class PlayerMoveRecorder : public engine::Component {
   engine::Ref<PlayerUnitSpawner> playerUnitSpawner;
   std::string recordNamePrefix = "Record_";
   // Under the data folder.
-  std::filesystem::path recordsLocation = "records";
+  std::filesystem::path recordsLocation = kOwnRecordsFolderName;
   // Added to the record's name by whoever asked for the recording (the autoplayer names its games
   // by it); read when the record is written.
   std::string nameSuffix;

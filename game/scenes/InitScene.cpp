@@ -68,11 +68,13 @@ void BuildInitScene(engine::Scene& scene, bool recordMatches) {
   // made, and nothing later reads a file of it on its own.
   Content::GameContent content = Content::LoadGameContent(engine::ContentRoot());
   Content::ConfigureWorldPhysics(content.settings, scene.world());
-  Shell::PlayerSettings::Load().Apply(scene.world());
+  const Shell::PlayerSettings settings = Shell::PlayerSettings::Load();
+  settings.Apply(scene.world());
   engine::GameObject& registryObject = scene.CreateObject("SOReferenceProvider");
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(content.settings));
-  registry.SetRecordAfterBoot(recordMatches);
+  // Asked for on the command line for this run, or in the settings for every run.
+  registry.SetRecordAfterBoot(recordMatches || settings.RecordMatches);
   registry.SetCatalogues(std::move(content.catalogues));
   const Content::TutorialContent tutorial = content.scenes->tutorial;
   registry.SetSceneContent(std::move(content.scenes));

@@ -19,12 +19,12 @@ struct SettingsLayout {
   float hole = 26.0f;
 
   engine::Color backdrop = Ui::kSpace.WithAlpha(0.86f);
-  engine::CanvasRect card{90.0f, 420.0f, 900.0f, 1100.0f};
+  engine::CanvasRect card{90.0f, 330.0f, 900.0f, 1280.0f};
   engine::Color cardFace = Ui::kPanel;
   engine::CanvasRect title{0.0f, 50.0f, 900.0f, 110.0f};
   float titleSize = 72.0f;
   // The first row's place; each further one sits `rowStep` lower.
-  engine::CanvasRect firstRow{100.0f, 200.0f, 700.0f, 150.0f};
+  engine::CanvasRect firstRow{70.0f, 200.0f, 760.0f, 150.0f};
   float rowStep = 180.0f;
   Ui::BlockButtonStyle rowStyle{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 52.0f, 10.0f};
   Ui::BlockButtonStyle closeStyle{Ui::kTeal, Ui::kTitleShadow, Ui::kInk, 60.0f, 14.0f};

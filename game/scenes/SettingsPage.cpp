@@ -89,6 +89,8 @@ void BuildSettingsPage(engine::GameObject& canvas, engine::GameObject& buttonPag
       LabelOf(addRow("Effects Button", "EFFECTS", kLayout.rowStyle, &Shell::SettingsPanel::ToggleEffects));
   panel.hapticsLabel = LabelOf(
       addRow("Vibration Button", "VIBRATION", kLayout.rowStyle, &Shell::SettingsPanel::ToggleHaptics));
+  panel.recordLabel = LabelOf(addRow("Record Matches Button", "RECORD MY MATCHES", kLayout.rowStyle,
+                                     &Shell::SettingsPanel::ToggleRecording));
   addRow("Replay Tutorial Button", "REPLAY TUTORIAL", kLayout.rowStyle,
          &Shell::SettingsPanel::ReplayTutorial);
   addRow("Settings Close Button", "CLOSE", kLayout.closeStyle, &Shell::SettingsPanel::Close);

@@ -21,6 +21,7 @@ PlayerSettings PlayerSettings::Load() {
   settings.MusicVolume = ReadVolume(store, kMusicVolumeKey);
   settings.EffectsVolume = ReadVolume(store, kEffectsVolumeKey);
   settings.HapticsEnabled = store.GetInt(kHapticsKey, 1) != 0;
+  settings.RecordMatches = store.GetInt(kRecordMatchesKey, 0) == 1;
   return settings;
 }
 
@@ -30,6 +31,7 @@ bool PlayerSettings::Save() const {
   store.SetFloat(kMusicVolumeKey, MusicVolume);
   store.SetFloat(kEffectsVolumeKey, EffectsVolume);
   store.SetInt(kHapticsKey, HapticsEnabled ? 1 : 0);
+  store.SetInt(kRecordMatchesKey, RecordMatches ? 1 : 0);
   return static_cast<bool>(store.Save());
 }
 

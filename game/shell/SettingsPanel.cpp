@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/core/SOReferenceProvider.h"
 #include "game/shell/UIFTUEController.h"
 
 namespace Kelvora::Shell {
@@ -44,6 +45,13 @@ void SettingsPanel::ToggleHaptics() {
   Changed();
 }
 
+void SettingsPanel::ToggleRecording() {
+  settings_.RecordMatches = !settings_.RecordMatches;
+  if (Helper::SOReferenceProvider* registry = Helper::SOReferenceProvider::Instance())
+    registry->SetRecordPlayer(settings_.RecordMatches);
+  Changed();
+}
+
 void SettingsPanel::ReplayTutorial() {
   if (UIFTUEController* tutorial = UIFTUEController::Instance()) tutorial->Replay();
   Close();
@@ -61,6 +69,8 @@ void SettingsPanel::ShowValues() {
     label->text = OnOff("EFFECTS", settings_.EffectsVolume > 0.0f);
   if (engine::ui::Text* label = hapticsLabel.get())
     label->text = OnOff("VIBRATION", settings_.HapticsEnabled);
+  if (engine::ui::Text* label = recordLabel.get())
+    label->text = OnOff("RECORD MY MATCHES", settings_.RecordMatches);
 }
 
 }  // namespace Kelvora::Shell

@@ -8,8 +8,9 @@
 
 namespace Kelvora::Shell {
 
-// The menu's settings card: music and effects on or off, vibration on or off, and replaying the
-// tutorial. Every change is stored and applied at once.
+// The menu's settings card: music and effects on or off, vibration on or off, recording the
+// player's matches on or off, and replaying the tutorial. Every change is stored and applied at
+// once.
 class SettingsPanel : public engine::Component {
  public:
   // Authored.
@@ -17,6 +18,7 @@ class SettingsPanel : public engine::Component {
   engine::Ref<engine::ui::Text> musicLabel;
   engine::Ref<engine::ui::Text> effectsLabel;
   engine::Ref<engine::ui::Text> hapticsLabel;
+  engine::Ref<engine::ui::Text> recordLabel;
 
   const PlayerSettings& settings() const { return settings_; }
 
@@ -25,6 +27,8 @@ class SettingsPanel : public engine::Component {
   void ToggleMusic();
   void ToggleEffects();
   void ToggleHaptics();
+  // Record mode from the next match on: each finished match is kept as a recorded game.
+  void ToggleRecording();
   // The tutorial's screens open again as they come up; the card closes.
   void ReplayTutorial();
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/core/TutorialRequest.h"
 #include "game/save/GameDataManager.h"
@@ -41,6 +42,11 @@ TEST(SettingsPage, SettingsSurviveARestartAndTheTutorialCanBeReplayed) {
     ASSERT_TRUE(boot.Find(ESceneIndex::EMainMenu, "Settings Card")->activeInHierarchy());
     tap(boot, "Music Button");
     tap(boot, "Vibration Button");
+    // A normal boot never records; the switch turns record mode on at once.
+    EXPECT_FALSE(Kelvora::Helper::SOReferenceProvider::Instance()->RecordPlayer());
+    EXPECT_EQ(LabelOf(boot, "Record Matches Button"), "RECORD MY MATCHES: OFF");
+    tap(boot, "Record Matches Button");
+    EXPECT_TRUE(Kelvora::Helper::SOReferenceProvider::Instance()->RecordPlayer());
     EXPECT_EQ(LabelOf(boot, "Music Button"), "MUSIC: OFF");
     const auto* audio = boot.test.world().GetSubsystem<engine::AudioSystem>();
     EXPECT_FLOAT_EQ(audio->groupVolume(engine::AudioGroup::Music), 0.0f);
@@ -60,6 +66,8 @@ TEST(SettingsPage, SettingsSurviveARestartAndTheTutorialCanBeReplayed) {
   EXPECT_EQ(LabelOf(boot, "Music Button"), "MUSIC: OFF");
   EXPECT_EQ(LabelOf(boot, "Effects Button"), "EFFECTS: ON");
   EXPECT_EQ(LabelOf(boot, "Vibration Button"), "VIBRATION: OFF");
+  EXPECT_EQ(LabelOf(boot, "Record Matches Button"), "RECORD MY MATCHES: ON");
+  EXPECT_TRUE(Kelvora::Helper::SOReferenceProvider::Instance()->RecordPlayer()) << "kept for the next run";
   Kelvora::RequestTutorialScreen(Kelvora::FTUEScreens::TALENT_UPGRADE);
   EXPECT_TRUE(Kelvora::Shell::UIFTUEController::Instance()->IsShowing()) << "replayed";
 }
