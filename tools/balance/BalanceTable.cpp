@@ -79,7 +79,7 @@ std::string FormatBalanceTable(const BalanceReport& report) {
                     fmt::format("{}/{}", Wins(row.results), row.results.size()), WinRate(row.results) * 100.0,
                     MedianSeconds(row.results), Failed(row.failed));
   }
-  out += fmt::format("{:<7} {:>9} {:>9} {:>8}\n", "tier", "win rate", "target", "met");
+  out += fmt::format("{:<7} {:>9} {:>9} {:>11}\n", "tier", "win rate", "target", "met");
   for (const ProgressionTier tier : {ProgressionTier::EASY, ProgressionTier::MEDIUM, ProgressionTier::HARD}) {
     std::vector<MatchResult> results;
     bool any = false;
@@ -90,12 +90,12 @@ std::string FormatBalanceTable(const BalanceReport& report) {
     }
     const TierTarget target = *TargetOf(tier);
     if (!any) {
-      out += fmt::format("{:<7} {:>9} {:>9} {:>8}\n", ProgressionTierName(tier), "-", target.Text(),
+      out += fmt::format("{:<7} {:>9} {:>9} {:>11}\n", ProgressionTierName(tier), "-", target.Text(),
                          "no records");
       continue;
     }
     const double rate = WinRate(results);
-    out += fmt::format("{:<7} {:>8.0f}% {:>9} {:>8}\n", ProgressionTierName(tier), rate * 100.0,
+    out += fmt::format("{:<7} {:>8.0f}% {:>9} {:>11}\n", ProgressionTierName(tier), rate * 100.0,
                        target.Text(), target.Met(rate) ? "yes" : "no");
   }
   if (!report.modules.empty()) {
