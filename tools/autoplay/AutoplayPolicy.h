@@ -29,7 +29,7 @@ struct AutoplayPolicy {
   Merging merging = Merging::WhenFull;
   // Moves at most in one build phase before READY is pressed.
   int maxMovesPerBuild = 12;
-  // Rerolls at most in one build phase, for a hand without a unit bay while the ship has none.
+  // Rerolls at most in one build phase.
   int maxRerollsPerBuild = 2;
   // Also reroll, while no shape of the hand can be placed or merged (an empty hand too), for more
   // modules on the grid; otherwise only a hand without a unit bay while the ship has none.
