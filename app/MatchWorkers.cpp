@@ -23,6 +23,7 @@ namespace {
 struct Worker {
   int match = 0;
   std::uint64_t seed = 0;
+  std::vector<std::string> arguments;
   pid_t pid = -1;
   int output = -1;
   std::string text;
@@ -74,6 +75,8 @@ void Start(Worker& worker, const MatchWorkersOptions& options, const std::filesy
     words.push_back("--frames");
     words.push_back(std::to_string(options.frames));
   }
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  words.insert(words.end(), worker.arguments.begin(), worker.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -133,10 +136,17 @@ bool PlayMatchesInWorkers(const MatchWorkersOptions& options) {
   }
   const std::filesystem::path root = pattern;
 
-  std::vector<Worker> workers(static_cast<std::size_t>(options.matches));
-  for (int i = 0; i < options.matches; ++i) {
-    workers[static_cast<std::size_t>(i)].match = i + 1;
-    workers[static_cast<std::size_t>(i)].seed = MatchSeed(options.seed, i + 1);
+  const std::size_t count =
+      options.work.empty() ? static_cast<std::size_t>(options.matches) : options.work.size();
+  std::vector<Worker> workers(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    workers[i].match = static_cast<int>(i) + 1;
+    if (options.work.empty()) {
+      workers[i].seed = MatchSeed(options.seed, workers[i].match);
+    } else {
+      workers[i].seed = options.work[i].seed;
+      workers[i].arguments = options.work[i].arguments;
+    }
   }
   std::size_t started = 0;
   std::size_t printed = 0;
@@ -165,8 +175,12 @@ bool PlayMatchesInWorkers(const MatchWorkersOptions& options) {
     // Output goes out in match order, each match's as soon as it and all before it are done.
     for (; printed < started && workers[printed].finished; ++printed) {
       const Worker& worker = workers[printed];
-      std::fputs(worker.text.c_str(), stdout);
-      std::fflush(stdout);
+      if (options.output) {
+        options.output(worker.match, worker.text);
+      } else {
+        std::fputs(worker.text.c_str(), stdout);
+        std::fflush(stdout);
+      }
       if (!worker.failure.empty()) {
         std::fprintf(stderr, "kelvora: match %d (seed %llu) failed: %s\n", worker.match,
                      static_cast<unsigned long long>(worker.seed), worker.failure.c_str());

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -10,20 +11,29 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <vector>
 
+#include "app/BalanceRun.h"
+#include "app/DeckOption.h"
 #include "app/MatchWorkers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/ContentFiles.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
+#include "game/build/ShapesDBSO.h"
+#include "game/content/GameContent.h"
+#include "game/core/OpponentChoice.h"
 #include "game/save/UserDataManager.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/AnalyticsFileBackend.h"
 #include "tools/ToolScenes.h"
+#include "tools/autoplay/AutoplayPolicy.h"
 #include "tools/autoplay/ScriptedPlayer.h"
 #include "tools/sandbox/SandboxScene.h"
 
@@ -37,6 +47,8 @@ constexpr int kDataFolderExitCode = 4;
 constexpr int kSaveFailedExitCode = 5;
 constexpr int kUnfinishedScriptExitCode = 6;
 constexpr int kWorkerFailedExitCode = 7;
+constexpr int kBadDeckExitCode = 8;
+constexpr int kNoRecordsExitCode = 9;
 
 enum class StartScene { Game, Showcase, Sandbox };
 
@@ -67,7 +79,8 @@ int ReportUnfinishedScripts(engine::World& world, int frames) {
   return status;
 }
 
-int Run(bool headless, StartScene start, bool script, int frames, int matches, int matchNumber, bool record) {
+int Run(bool headless, StartScene start, bool script, int frames, int matches, int matchNumber,
+        const Kelvora::AutoplayPolicy& policy, const std::vector<std::int32_t>& deck, bool record) {
   engine::ApplicationOptions options;
   options.headless = headless;
   engine::Application app(options);
@@ -91,8 +104,9 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
                                  Kelvora::SandboxSceneBuilder(sandboxOptions));
   }
   if (matches > 0) {
-    world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-                                 Kelvora::AutoplayedInitScene(matches, {}, matchNumber, record));
+    world.scenes().RegisterScene(
+        static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
+        Kelvora::AutoplayedInitScene(matches, {}, matchNumber, policy, deck, record));
   } else if (record) {
     world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
                                  [](engine::Scene& scene) { Kelvora::BuildInitScene(scene, true); });
@@ -137,6 +151,12 @@ int main(int argc, char** argv) {
   std::string seedText;
   std::string dataDir;
   std::string analytics;
+  std::string policyName = Kelvora::AutoplayPolicy::Steady().name;
+  std::string opponent;
+  int opponentModifier = 0;
+  std::string deckText;
+  bool simulate = false;
+  int seeds = 20;
   CLI::Option* headlessOption = cli.add_flag(
       "--headless", headless, "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
   CLI::Option* showcaseOption =
@@ -163,9 +183,7 @@ int main(int argc, char** argv) {
                      "Play the --matches in up to N processes at a time, each match on its own copy of the "
                      "starting data folder with a seed drawn from --seed for it, and print them in order")
           ->type_name("N")
-          ->check(CLI::Range(1, 256))
-          ->needs(matchesOption)
-          ->needs(headlessOption);
+          ->check(CLI::Range(1, 256));
   cli.add_flag("--record", record,
                "Record every finished match as a play record for the opponent to replay, in records/ of the "
                "data folder; each match then plays all its rounds")
@@ -207,7 +225,56 @@ int main(int argc, char** argv) {
       ->type_name("FILE|off")
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string { return text.empty() ? "no file is named" : ""; }, ""));
+  CLI::Option* policyOption =
+      cli.add_option("--policy", policyName,
+                     "Let the --matches autoplayer play as a novice, steady (the default) or sharp player")
+          ->type_name("NAME")
+          ->check(CLI::IsMember(Kelvora::AutoplayPolicy::Names()))
+          ->needs(matchesOption);
+  CLI::Option* opponentOption =
+      cli.add_option("--opponent", opponent,
+                     "Play every match against the shipped recorded game of this name (its tier too)")
+          ->type_name("NAME");
+  CLI::Option* modifierOption =
+      cli.add_option("--opponent-modifier", opponentModifier,
+                     "Give every opponent this level modifier instead of its tier's draw")
+          ->type_name("N")
+          ->check(CLI::Range(-100, 100));
+  CLI::Option* deckOption =
+      cli.add_option("--deck", deckText,
+                     "In a headless --matches run, give the player this deck (and unlock its modules): the "
+                     "module ids, as many as the deck holds, separated by commas")
+          ->type_name("ID,ID,...")
+          ->check(CLI::Validator(
+              [](const std::string& text) -> std::string {
+                if (Kelvora::ParseDeckIds(text)) return {};
+                return "\"" + text + "\" is not a list of module ids separated by commas";
+              },
+              ""))
+          ->needs(matchesOption)
+          ->needs(headlessOption);
+  CLI::Option* simulateOption =
+      cli.add_flag(
+             "--simulate", simulate,
+             "Measure the balance: play the reference autoplayer against every shipped recorded game "
+             "over many seeds, and each module in its deck, in worker processes (--jobs, default: one a "
+             "core), and print the win rates by record, tier and module")
+          ->excludes(matchesOption)
+          ->excludes(showcaseOption)
+          ->excludes(sandboxOption)
+          ->excludes(policyOption)
+          ->excludes(opponentOption)
+          ->excludes(modifierOption)
+          ->excludes(deckOption);
+  cli.add_option("--seeds", seeds, "Play --simulate with N seeds a record (default 20)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 10000))
+      ->needs(simulateOption);
   CLI11_PARSE(cli, argc, argv);
+  if (jobsOption->count() > 0 && !simulate) {
+    if (matches == 0) return cli.exit(CLI::RequiresError("--jobs", "--matches or --simulate"));
+    if (!headless) return cli.exit(CLI::RequiresError("--jobs", "--headless"));
+  }
 
   // Everything that looks for the data folder asks the environment, so the option goes there
   // before anything reads it.
@@ -243,6 +310,48 @@ int main(int argc, char** argv) {
   // Leftovers of writes that a crash interrupted; the files they were replacing are intact.
   engine::RemoveStaleTemporaryFiles(data);
 
+  // The forced opponent is the process's, for the matchmaking and the playback to read.
+  if (opponentOption->count() > 0) Kelvora::OpponentChoice::Current().RecordName = opponent;
+  if (modifierOption->count() > 0) Kelvora::OpponentChoice::Current().LevelModifier = opponentModifier;
+
+  std::vector<std::int32_t> deck;
+  if (deckOption->count() > 0) {
+    deck = *Kelvora::ParseDeckIds(deckText);
+    try {
+      const Kelvora::Content::GameContent content = Kelvora::Content::LoadGameContent(engine::ContentRoot());
+      const Kelvora::Drovane::ShapesDBSO* shapes = content.catalogues.ShapesDB.get();
+      const std::optional<std::string> problem =
+          shapes != nullptr ? Kelvora::DeckProblem(deck, shapes->GetDeckCatalogue())
+                            : std::optional<std::string>("the content has no shape catalogue");
+      if (problem) {
+        std::fprintf(stderr, "kelvora: --deck %s: %s\n", deckText.c_str(), problem->c_str());
+        return kBadDeckExitCode;
+      }
+    } catch (const engine::ContentError& error) {
+      std::fprintf(stderr, "kelvora: %s\n", error.what());
+      return kBadContentExitCode;
+    }
+  }
+
+  if (simulate) {
+    Kelvora::BalanceRunOptions options;
+    options.executable = "/proc/self/exe";
+    options.seeds = seeds;
+    options.jobs = jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // A balance run repeats by default: the same seeds every time unless --seed says otherwise.
+    options.seed = seedOption->count() > 0 ? *ParseSeed(seedText) : 1;
+    try {
+      const Kelvora::Content::GameContent content = Kelvora::Content::LoadGameContent(engine::ContentRoot());
+      const Kelvora::BalanceRunResult result = Kelvora::RunBalance(options, content.catalogues);
+      if (result.noRecords) return kNoRecordsExitCode;
+      return result.allPlayed ? 0 : kWorkerFailedExitCode;
+    } catch (const engine::ContentError& error) {
+      std::fprintf(stderr, "kelvora: %s\n", error.what());
+      return kBadContentExitCode;
+    }
+  }
+
+  const Kelvora::AutoplayPolicy policy = *Kelvora::AutoplayPolicy::Named(policyName);
   if (jobs > 0) {
     Kelvora::MatchWorkersOptions options;
     options.executable = "/proc/self/exe";
@@ -256,6 +365,13 @@ int main(int argc, char** argv) {
     const char* reports = std::getenv(Kelvora::Shell::AnalyticsFileBackend::kEnvironmentVariable);
     options.analytics =
         reports != nullptr && *reports != '\0' ? reports : Kelvora::Shell::AnalyticsFileBackend::kOff;
+    options.arguments = {"--policy", policyName};
+    if (deckOption->count() > 0) options.arguments.insert(options.arguments.end(), {"--deck", deckText});
+    if (opponentOption->count() > 0)
+      options.arguments.insert(options.arguments.end(), {"--opponent", opponent});
+    if (modifierOption->count() > 0)
+      options.arguments.insert(options.arguments.end(),
+                               {"--opponent-modifier", std::to_string(opponentModifier)});
     return Kelvora::PlayMatchesInWorkers(options) ? 0 : kWorkerFailedExitCode;
   }
 
@@ -264,7 +380,7 @@ int main(int argc, char** argv) {
     const StartScene start = sandbox    ? StartScene::Sandbox
                              : showcase ? StartScene::Showcase
                                         : StartScene::Game;
-    return Run(headless, start, script, frames, matches, matchNumber, record);
+    return Run(headless, start, script, frames, matches, matchNumber, policy, deck, record);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());
     return kBadContentExitCode;

@@ -80,6 +80,13 @@ done <<TABLE
 6   | --frames 30 ended the run when the autoplayer had finished 0 of 2 matches; give it more frames | --headless --matches 2 --frames 30 --data-dir "$work/matches"
 6   | --frames 30 ended the run when the sandbox script had not got to  | --headless --sandbox --script --frames 30
 7   | match 2 \(seed [0-9]+\) failed: it exited with status 6           | --headless --matches 2 --jobs 2 --frames 30 --data-dir "$work/jobs-frames"
+105 | --policy: expert not in \{novice,steady,sharp\}                    | --headless --matches 1 --policy expert
+105 | --deck: "1,,2" is not a list of module ids                        | --headless --matches 1 --deck 1,,2
+8   | --deck 1,2: 2 modules are given, but the deck holds 6             | --headless --matches 1 --deck 1,2 --data-dir "$work/deck"
+8   | --deck 1,20,2,3,4,99: there is no module 99                       | --headless --matches 1 --deck 1,20,2,3,4,99 --data-dir "$work/deck"
+8   | --deck 1,1,2,3,4,5: module 1 is given twice                       | --headless --matches 1 --deck 1,1,2,3,4,5 --data-dir "$work/deck"
+107 | --jobs requires --matches or --simulate                           | --headless --jobs 2
+107 | --jobs requires --headless                                        | --matches 2 --jobs 2
 TABLE
 
 # A bad content file stops the start, whichever part of the game uses it: the boot reads and

@@ -17,13 +17,17 @@ void RegisterToolScenes(engine::SceneManager& scenes) {
 }
 
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output,
-                                         int firstMatchNumber, bool recordMatches) {
-  return [matches, output = std::move(output), firstMatchNumber, recordMatches](engine::Scene& scene) {
+                                         int firstMatchNumber, AutoplayPolicy policy,
+                                         std::vector<std::int32_t> deck, bool recordMatches) {
+  return [matches, output = std::move(output), firstMatchNumber, policy = std::move(policy),
+          deck = std::move(deck), recordMatches](engine::Scene& scene) {
     BuildInitScene(scene, recordMatches);
     auto& autoplayer = scene.CreateObject("Autoplayer").AddComponent<MatchAutoplayer>();
     autoplayer.matches = matches;
     autoplayer.firstMatchNumber = firstMatchNumber;
     autoplayer.output = output;
+    autoplayer.policy = policy;
+    autoplayer.chosenDeck = deck;
   };
 }
 

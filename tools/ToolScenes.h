@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "tools/autoplay/AutoplayPolicy.h"
 
 namespace Kelvora {
 
@@ -15,8 +18,11 @@ void RegisterToolScenes(engine::SceneManager& scenes);
 
 // The boot scene with the match autoplayer on it, playing `matches` whole matches and then asking
 // the world to quit. Its lines go to `output` (stdout when empty) and number the matches from
-// `firstMatchNumber` on. With `recordMatches` every match is recorded (BuildInitScene).
+// `firstMatchNumber` on. It plays by `policy`, with `deck` as the player's deck when that is not
+// empty. With `recordMatches` every match is recorded (BuildInitScene).
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output = {},
-                                         int firstMatchNumber = 1, bool recordMatches = false);
+                                         int firstMatchNumber = 1,
+                                         AutoplayPolicy policy = AutoplayPolicy::Steady(),
+                                         std::vector<std::int32_t> deck = {}, bool recordMatches = false);
 
 }  // namespace Kelvora

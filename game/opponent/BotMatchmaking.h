@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/match/ProgressionDBSO.h"
+#include "game/opponent/PlayerRecordsDB.h"
 #include "game/save/UserDataBlob.h"
 
 namespace Kelvora::Drovane {
@@ -13,10 +14,16 @@ namespace Kelvora::Drovane {
 // save reads the pattern backwards from its end). Writes the information line "Enemy <name> :
 // Tier <TIER> : Meta Level Modifier <modifier>". The record is not saved here: the scene request
 // that follows saves it.
-void CreateBot(SaveSystem::UserDataBlob& record, const ProgressionDBSO& progression, const std::string& name);
+//
+// The process's OpponentChoice comes first: its LevelModifier is stored instead of the draw's,
+// and a RecordName found in `records` stores that record's tier (a name it does not hold, or a
+// record in no tier collection, keeps the draw's tier, with an error).
+void CreateBot(SaveSystem::UserDataBlob& record, const ProgressionDBSO& progression, const std::string& name,
+               const PlayerRecordsDB* records = nullptr);
 
-// The same for the loaded player record, the registry's progression and one of its made-up
-// names; without a registry or a progression it only logs an error and leaves the record alone.
+// The same for the loaded player record, the registry's progression, its recorded games and one
+// of its made-up names; without a registry or a progression it only logs an error and leaves the
+// record alone.
 void CreateBot();
 
 }  // namespace Kelvora::Drovane

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -155,9 +156,10 @@ void MatchAutoplayer::Update() {
     resultShownAt_ = -1.0f;
     scoredPlayer_ = scoredEnemy_ = 0;
     buildRound_ = battleRound_ = 0;
-    // A recorded game says that the autoplayer played it, and from which seed.
+    matchStartedAt_ = world().time().time();
+    // A recorded game says that the autoplayer played it, by which policy and from which seed.
     if (auto* recorder = FindInScenes<Drovane::Gameplay::PlayerMoveRecorder>(world()))
-      recorder->nameSuffix = fmt::format("-auto-s{}", engine::Random::CurrentSeed());
+      recorder->nameSuffix = fmt::format("-auto-{}-s{}", policy.name, engine::Random::CurrentSeed());
   } else if (match == nullptr) {
     inMatch_ = false;
   }
@@ -186,6 +188,7 @@ void MatchAutoplayer::InMenu() {
   // be ignored.
   const auto* battle = FindInScenes<Mirrowen::MenuPanel_Battle>(world());
   if (battle != nullptr && battle->IsMatching()) return;
+  if (!deckApplied_ && !ApplyDeck()) return;
   if (UpgradeModules()) return;
   if (BuyTalent()) return;
   if (TapButton("Play Button")) {
@@ -315,15 +318,21 @@ void MatchAutoplayer::Build(GameplayManager& match) {
     buildRound_ = match.CurrentRound();
     movesThisBuild_ = 0;
     rerollsThisBuild_ = 0;
+    lockPanelsThisBuild_ = 0;
   }
-  if (movesThisBuild_ < maxMovesPerBuild &&
-      (PlaceShape(match) || RerollForUnits(match) || BuyLockPanel(match))) {
+  if (movesThisBuild_ < policy.maxMovesPerBuild && BuildMove(match)) {
     ++movesThisBuild_;
     engine::Log::Info("Autoplayer: round {} build, move {}", match.CurrentRound(), movesThisBuild_);
     Settle();
     return;
   }
   if (TapButton("Ready Button")) busyUntil_ = world().time().frameCount() + retryFrames;
+}
+
+bool MatchAutoplayer::BuildMove(GameplayManager& match) {
+  if (policy.panels == AutoplayPolicy::Panels::BeforeRerolls)
+    return PlaceShape(match) || BuyLockPanel(match) || RerollHand(match);
+  return PlaceShape(match) || RerollHand(match) || BuyLockPanel(match);
 }
 
 // The shapes of the hand from the most to the least worth: drones are the only way to bring the
@@ -339,9 +348,20 @@ bool MatchAutoplayer::PlaceShape(GameplayManager& match) {
   for (const ::Shape* shape : engine::Live(hand->shapes())) {
     if (!engine::Live(shape->shapeCells()).empty()) dealt.push_back(shape);
   }
-  std::stable_sort(dealt.begin(), dealt.end(),
-                   [](const ::Shape* a, const ::Shape* b) { return Worth(*a) > Worth(*b); });
+  if (policy.order == AutoplayPolicy::Order::Worth) {
+    std::stable_sort(dealt.begin(), dealt.end(),
+                     [](const ::Shape* a, const ::Shape* b) { return Worth(*a) > Worth(*b); });
+  }
   const std::vector<::Shape*> placed = ScriptedMoves::PlacedShapes(*ship);
+  const auto merge = [&](const ::Shape& shape) {
+    if (policy.merging == AutoplayPolicy::Merging::Never) return false;
+    const ::Shape* equal = MergeTarget(shape, placed);
+    if (equal == nullptr) return false;
+    auto squares = engine::Live(equal->shapeCells());
+    ScriptedMoves::DragFirstSquareTo(*input_, world(), shape, (*squares.begin())->transform().position(),
+                                     hand->dragOffset);
+    return true;
+  };
   for (const ::Shape* shape : dealt) {
     if (const Drovane::Gameplay::Cell* anchor = ScriptedMoves::FreeAnchor(*shape, *grid)) {
       ScriptedMoves::DragFirstSquareTo(*input_, world(), *shape, anchor->transform().position(),
@@ -350,29 +370,28 @@ bool MatchAutoplayer::PlaceShape(GameplayManager& match) {
     }
     // Two modules do more than one of the next level, so a merge waits until the grid is full;
     // then it still raises the level and pays coins.
-    if (const ::Shape* equal = MergeTarget(*shape, placed)) {
-      auto squares = engine::Live(equal->shapeCells());
-      ScriptedMoves::DragFirstSquareTo(*input_, world(), *shape, (*squares.begin())->transform().position(),
-                                       hand->dragOffset);
-      return true;
-    }
+    if (merge(*shape)) return true;
   }
   return false;
 }
 
-// Without a unit bay the ship cannot hurt the opponent: a hand without one is rerolled, twice a
-// build phase at most, while the coins allow.
-bool MatchAutoplayer::RerollForUnits(GameplayManager& match) {
+// Without a unit bay the ship cannot hurt the opponent: a hand without one is rerolled, as often
+// as the policy allows in a build phase, while the coins allow. When the policy says so, any hand
+// is rerolled once nothing of it can be placed (it only gets here then): more modules for coins.
+bool MatchAutoplayer::RerollHand(GameplayManager& match) {
   const Drovane::Gameplay::SpaceShip* ship = match.playerShip.get();
   const ShapeManager* hand = match.shapeManager.get();
   const auto* currencies = Pelliq::CurrencyManager::Instance();
-  if (ship == nullptr || hand == nullptr || currencies == nullptr || rerollsThisBuild_ >= maxRerollsPerBuild)
+  if (ship == nullptr || hand == nullptr || currencies == nullptr ||
+      rerollsThisBuild_ >= policy.maxRerollsPerBuild)
     return false;
   const auto hasUnits = [](const ::Shape* shape) { return Worth(*shape) == kUnitWorth; };
   const std::vector<::Shape*> placed = ScriptedMoves::PlacedShapes(*ship);
-  if (std::any_of(placed.begin(), placed.end(), hasUnits)) return false;
-  for (const ::Shape* shape : engine::Live(hand->shapes())) {
-    if (hasUnits(shape)) return false;
+  if (!policy.rerollForShapes) {
+    if (std::any_of(placed.begin(), placed.end(), hasUnits)) return false;
+    for (const ::Shape* shape : engine::Live(hand->shapes())) {
+      if (hasUnits(shape)) return false;
+    }
   }
   if (currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN) < hand->RerollPrice()) return false;
   if (!TapButton("Reroll Button")) return false;
@@ -383,7 +402,19 @@ bool MatchAutoplayer::RerollForUnits(GameplayManager& match) {
 bool MatchAutoplayer::BuyLockPanel(GameplayManager& match) {
   Drovane::Gameplay::SpaceShip* ship = match.playerShip.get();
   const auto* currencies = Pelliq::CurrencyManager::Instance();
-  if (ship == nullptr || currencies == nullptr) return false;
+  if (ship == nullptr || currencies == nullptr || lockPanelsThisBuild_ >= policy.maxLockPanelsPerBuild ||
+      match.CurrentRound() % std::max(1, policy.lockPanelEveryRounds) != 0)
+    return false;
+  if (policy.panelsOnlyForStuckShapes) {
+    // Reached once nothing can be placed: a shape left in the hand is one that fits nowhere.
+    const ShapeManager* hand = match.shapeManager.get();
+    bool stuck = false;
+    if (hand != nullptr) {
+      for (const ::Shape* shape : engine::Live(hand->shapes()))
+        stuck = stuck || !engine::Live(shape->shapeCells()).empty();
+    }
+    if (!stuck) return false;
+  }
   const auto coins = static_cast<double>(currencies->GetCurrencyCount(CurrencyType::CURRENCY_COIN));
   std::vector<CellsUnlocker*> open;
   for (CellsUnlocker* unlocker : ship->gameObject().GetComponentsInChildren<CellsUnlocker>()) {
@@ -394,6 +425,7 @@ bool MatchAutoplayer::BuyLockPanel(GameplayManager& match) {
       *std::min_element(open.begin(), open.end(),
                         [](const CellsUnlocker* a, const CellsUnlocker* b) { return a->Cost < b->Cost; });
   input_->Tap(0, ScriptedMoves::ScreenPoint(world(), cheapest->transform().position()));
+  ++lockPanelsThisBuild_;
   return true;
 }
 
@@ -403,10 +435,12 @@ void MatchAutoplayer::Battle(GameplayManager& match) {
   if (!match.IsBattleRunning()) return;
   if (battleRound_ != match.CurrentRound()) {
     battleRound_ = match.CurrentRound();
+    battleStartedAt_ = world().time().time();
     engine::Log::Info("Autoplayer: round {} battle under way", battleRound_);
   }
+  if (world().time().time() < battleStartedAt_ + policy.releaseAfterSeconds) return;
   if (LaunchDrones())
-    busyUntil_ = std::max(input_->nextEventFrame(), world().time().frameCount() + 1) + cardTapFrames;
+    busyUntil_ = std::max(input_->nextEventFrame(), world().time().frameCount() + 1) + policy.cardTapFrames;
 }
 
 bool MatchAutoplayer::LaunchDrones() {
@@ -478,10 +512,11 @@ void MatchAutoplayer::FinishMatch(const GameplayManager& match) {
   matchFinished_ = true;
   ++matchesPlayed_;
   const bool won = match.PlayerScore() > match.EnemyScore();
-  Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x})",
+  Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x}), {:.0f} s of game time",
                   matchesPlayed_ + firstMatchNumber - 1,
                   won ? match.settings.VictoryText : match.settings.DefeatText, match.PlayerScore(),
-                  match.EnemyScore(), match.CurrentRound(), Hash(eventLog_)));
+                  match.EnemyScore(), match.CurrentRound(), Hash(eventLog_),
+                  world().time().time() - matchStartedAt_));
 }
 
 bool MatchAutoplayer::TapButton(const std::string& name) {
@@ -506,6 +541,34 @@ void MatchAutoplayer::Say(const std::string& line) {
 
 void MatchAutoplayer::Settle() {
   busyUntil_ = std::max(input_->nextEventFrame(), world().time().frameCount() + 1) + settleFrames;
+}
+
+bool MatchAutoplayer::ApplyDeck() {
+  if (chosenDeck.empty()) {
+    deckApplied_ = true;
+    return true;
+  }
+  const auto* registry = Helper::SOReferenceProvider::Instance();
+  const Drovane::ShapesDBSO* shapes = registry != nullptr ? registry->ShapesDB() : nullptr;
+  if (shapes == nullptr) return false;
+  const Drovane::DeckCatalogue catalogue = shapes->GetDeckCatalogue();
+  auto& record = Pelliq::GameDataManager::GetInstance().PlayerData();
+  for (const std::int32_t id : chosenDeck) {
+    // The command line checked the ids against the content; a catalogue that differs is a fault.
+    if (!catalogue.Has(id)) {
+      engine::Log::Error("Autoplayer: module {} of the chosen deck is not in the catalogue; the deck stays",
+                         id);
+      deckApplied_ = true;
+      return true;
+    }
+  }
+  record.PlayerDeck = chosenDeck;
+  for (const std::int32_t id : chosenDeck) {
+    if (!Drovane::ModuleDeck::IsUnlocked(record, id)) record.UnlockedModules.push_back(id);
+  }
+  engine::Log::Info("Autoplayer: deck set to {}", fmt::join(chosenDeck, ","));
+  deckApplied_ = true;
+  return true;
 }
 
 void MatchAutoplayer::Record(const char* event, const std::string& detail) {

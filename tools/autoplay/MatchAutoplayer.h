@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "game/core/EventSubscription.h"
 #include "game/production/PlayerUnitSpawner.h"
+#include "tools/autoplay/AutoplayPolicy.h"
 #include "tools/autoplay/ScriptedPlayer.h"
 
 class GameplayManager;
@@ -36,9 +37,12 @@ class UIGameOver;
 // closed first.
 //
 // It reports each round's result (how the battle ended and the hull each side lost) and each
-// match's final score as lines of text, the last with a
-// hash of the match's event log: every bus event of the match with the frame it came in. The same
+// match's final score as lines of text, the last with a hash of the match's event log (every bus
+// event of the match with the frame it came in) and the match's length in game seconds. The same
 // seed gives the same lines.
+//
+// That is the "steady" policy; `policy` makes a weaker or a stronger player out of the same moves
+// (AutoplayPolicy).
 class MatchAutoplayer : public ScriptedPlayer {
  public:
   int matches = 1;
@@ -50,17 +54,16 @@ class MatchAutoplayer : public ScriptedPlayer {
   std::function<void(const std::string&)> output;
   // Frames left for a move to settle after its last touch.
   int settleFrames = 8;
-  // Moves at most in one build phase before READY is pressed.
-  int maxMovesPerBuild = 12;
   // Game seconds the game-over screen stays up, once its experience bar has filled and a chest's
   // cards have all turned, before it is left (or the world asked to quit).
   float resultHoldSeconds = 1.5f;
   // Frames before a press that did not take is tried again.
   int retryFrames = 90;
-  // Frames between two card taps in a battle.
-  int cardTapFrames = 20;
-  // Rerolls at most in one build phase, for a hand without a unit bay.
-  int maxRerollsPerBuild = 2;
+  // How it chooses its moves; the default is the policy described above.
+  AutoplayPolicy policy;
+  // When not empty, the player's deck for every match: put into the record (and unlocked) once
+  // the boot has seeded the deck, before the first match.
+  std::vector<std::int32_t> chosenDeck;
 
   int matchesPlayed() const { return matchesPlayed_; }
   bool finished() const override { return matchesPlayed_ >= matches; }
@@ -90,8 +93,10 @@ class MatchAutoplayer : public ScriptedPlayer {
   bool UpgradeModules();
   void InMatch(GameplayManager& match);
   void Build(GameplayManager& match);
+  // One build move, in the policy's order; false when there is none to make.
+  bool BuildMove(GameplayManager& match);
   bool PlaceShape(GameplayManager& match);
-  bool RerollForUnits(GameplayManager& match);
+  bool RerollHand(GameplayManager& match);
   bool BuyLockPanel(GameplayManager& match);
   void Battle(GameplayManager& match);
   // Taps the first card that holds a formation; false when none does.
@@ -106,6 +111,9 @@ class MatchAutoplayer : public ScriptedPlayer {
   bool TapButton(const std::string& name);
   void Say(const std::string& line);
   void Settle();
+  // Puts `chosenDeck` into the loaded record; false (with the reason logged) when the catalogue is not
+  // there yet.
+  bool ApplyDeck();
 
   void Record(const char* event, const std::string& detail);
   void OnPhase(const std::any& arg);
@@ -122,6 +130,11 @@ class MatchAutoplayer : public ScriptedPlayer {
   engine::Connection releases_;
   int busyUntil_ = 0;
   int rerollsThisBuild_ = 0;
+  int lockPanelsThisBuild_ = 0;
+  bool deckApplied_ = false;
+  // Game time at which the match's scene came up, and the running battle began.
+  float matchStartedAt_ = 0.0f;
+  float battleStartedAt_ = 0.0f;
   int matchesPlayed_ = 0;
   bool inMatch_ = false;
   // This menu visit's talent purchase is over (bought, or nothing affordable).

@@ -71,7 +71,7 @@ TEST(PlayRecordContent, TheGoldenRecordReadsAsAuthoredAndWritesBackByteForByte) 
 
 TEST(PlayRecordContent, AWrittenRecordReadsBackEqualThroughItsFile) {
   PlayRecordSO record;
-  record.RecordName = "Record_20270101T000000Z-auto-s3";
+  record.RecordName = "Record_20270101T000000Z-auto-steady-s3";
   record.RecordCreationTime = "2027-01-01T00:00:00Z";
   record.RecordID = 7;
   record.playerShapesUsed = {20, 1};

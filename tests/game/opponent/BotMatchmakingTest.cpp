@@ -4,13 +4,17 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/core/OpponentChoice.h"
 #include "game/match/ProgressionDBSO.h"
+#include "game/opponent/PlayerRecordsDB.h"
 #include "game/save/UserDataBlob.h"
 
 namespace {
@@ -118,6 +122,44 @@ TEST(BotMatchmaking, TheMatchIsLoggedWithTheTiersName) {
   engine::LogCapture log;
   CreateBot(record, progression, "Gamma");
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "Enemy Gamma : Tier MEDIUM : Meta Level Modifier 0"), 1);
+}
+
+// A balance run's forced opponent: the chosen modifier instead of the draw's, the tier of the
+// chosen record's collection.
+TEST(BotMatchmaking, TheProcesssOpponentChoiceOverridesTheDraw) {
+  Kelvora::Drovane::PlayerRecordsDB records;
+  auto hard = std::make_shared<Kelvora::Drovane::PlayRecordSO>();
+  hard->RecordName = "Hard_1";
+  auto unsorted = std::make_shared<Kelvora::Drovane::PlayRecordSO>();
+  unsorted->RecordName = "Loose_1";
+  records.HardCollection = {hard};
+  records.PlayRecords = {hard, unsorted};
+  const ProgressionDBSO progression = Progression({E});
+  struct Case {
+    std::string recordName;
+    std::optional<int> modifier;
+    ProgressionTier tier;
+    int storedModifier;
+    int errors;
+  };
+  const Case cases[] = {
+      {"", 7, E, 7, 0},        {"Hard_1", std::nullopt, H, -5, 0},  {"Hard_1", 0, H, 0, 0},
+      {"Missing", 0, E, 0, 1}, {"Loose_1", std::nullopt, E, -5, 1},
+  };
+  const Kelvora::OpponentChoice before = Kelvora::OpponentChoice::Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recordName);
+    Kelvora::OpponentChoice::Current().RecordName = c.recordName;
+    Kelvora::OpponentChoice::Current().LevelModifier = c.modifier;
+    UserDataBlob record;
+    engine::LogCapture log;
+    CreateBot(record, progression, "Delta", &records);
+    EXPECT_EQ(record.CurrentBotTier, c.tier);
+    EXPECT_EQ(record.CurrentBotLevelMod, c.storedModifier);
+    EXPECT_EQ(record.BattleCount, 1);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), c.errors);
+  }
+  Kelvora::OpponentChoice::Current() = before;
 }
 
 // Ranges the loader refuses, should a progression be made without it.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,9 +39,11 @@ constexpr const char* kSeedOneMatchOneLog = "fc3f32fdc83173a0";
 // --data-dir D` makes it; returns what the runner printed.
 // `frames`, when given, receives the frames the application ran.
 // `record` launches it as `--record` does.
-std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int matches, std::uint64_t seed,
-                                        int* frames = nullptr, bool record = false,
-                                        const std::function<void(const std::string&)>& onLine = {}) {
+std::vector<std::string> PlayHeadlessIn(
+    const std::filesystem::path& data, int matches, std::uint64_t seed, int* frames = nullptr,
+    const Kelvora::AutoplayPolicy& policy = Kelvora::AutoplayPolicy::Steady(),
+    const std::vector<std::int32_t>& deck = {}, bool record = false,
+    const std::function<void(const std::string&)>& onLine = {}) {
   kelvora_test::EnvGuard env;
   env.Set("KELVORA_DATA_DIR", data.c_str());
   // The reports go where a player's would: beside the record.
@@ -60,7 +63,7 @@ std::vector<std::string> PlayHeadlessIn(const std::filesystem::path& data, int m
                                              lines.push_back(line);
                                              if (onLine) onLine(line);
                                            },
-                                           1, record));
+                                           1, policy, deck, record));
     app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
     // Far more frames than the matches need: the run ends by itself once the last one is over.
     EXPECT_EQ(app.Run(60 * 60 * 30 * matches), 0);
@@ -83,7 +86,7 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
       R"(match [12] round \d+: (Victory|Defeat|Draw) \(\d-\d\), )"
       R"((player's mothership destroyed|enemy mothership destroyed|time ran out) after \d+ s; hull lost: player \d+, enemy \d+)");
   const std::regex end(
-      R"(match ([12]): (Victory|Defeat) (\d)-(\d) after \d+ rounds \(event log ([0-9a-f]{16})\))");
+      R"(match ([12]): (Victory|Defeat) (\d)-(\d) after \d+ rounds \(event log ([0-9a-f]{16})\), \d+ s of game time)");
   const std::regex rewards(
       R"(match [12] rewards: \d+ gems, \d+ XP, level \d+, \d+ chest cards, \d+ new modules)");
   int ends = 0;
@@ -112,6 +115,40 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
   EXPECT_EQ(firstLog, kSeedOneMatchOneLog);
 
   EXPECT_EQ(PlayHeadless(2, 1), first);
+}
+
+// The weaker and the stronger player play their own matches to the end, through the same touches.
+TEST(MatchAutoplay, EveryPolicyPlaysAWholeMatchOfItsOwn) {
+  const std::regex end(
+      R"(match 1: (Victory|Defeat) \d-\d after \d+ rounds \(event log ([0-9a-f]{16})\), \d+ s of game time)");
+  std::set<std::string> logs;
+  for (const std::string& name : Kelvora::AutoplayPolicy::Names()) {
+    SCOPED_TRACE(name);
+    kelvora_test::TempDir data;
+    const std::vector<std::string> lines =
+        PlayHeadlessIn(data.path(), 1, 1, nullptr, *Kelvora::AutoplayPolicy::Named(name));
+    std::smatch parts;
+    const auto last = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return std::regex_match(line, parts, end);
+    });
+    ASSERT_NE(last, lines.end()) << "no final line";
+    logs.insert(parts[2]);
+  }
+  EXPECT_EQ(logs.size(), 3u) << "each policy made moves of its own";
+  EXPECT_FALSE(Kelvora::AutoplayPolicy::Named("expert"));
+}
+
+// A chosen deck replaces the seeded one before the first match, and its modules are unlocked.
+TEST(MatchAutoplay, AChosenDeckIsTheOnePlayed) {
+  kelvora_test::TempDir data;
+  // The default deck with its last slot given to a module a new player does not hold.
+  const std::vector<std::int32_t> deck = {1, 20, 2, 3, 4, 14};
+  PlayHeadlessIn(data.path(), 1, 3, nullptr, Kelvora::AutoplayPolicy::Steady(), deck);
+  const nlohmann::json record =
+      nlohmann::json::parse(kelvora_test::ReadBytes(data.path() / "user-data.json"));
+  EXPECT_EQ(record.at("PlayerDeck").get<std::vector<std::int32_t>>(), deck);
+  const auto unlocked = record.at("UnlockedModules").get<std::vector<std::int32_t>>();
+  EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), 14), unlocked.end());
 }
 
 // At 2x a battle is two whole steps a frame: every step, and so the match, is the one it would
@@ -151,8 +188,8 @@ TEST(MatchAutoplay, RecordedMatchesEachLeaveAWholeRecordOfTheirOwn) {
   };
   std::vector<std::filesystem::path> beforeSecond;
   std::string firstBytes;
-  const std::vector<std::string> lines =
-      PlayHeadlessIn(data.path(), 2, 3, nullptr, true, [&](const std::string& line) {
+  const std::vector<std::string> lines = PlayHeadlessIn(
+      data.path(), 2, 3, nullptr, Kelvora::AutoplayPolicy::Steady(), {}, true, [&](const std::string& line) {
         if (!line.starts_with("match 2 round 1:")) return;
         beforeSecond = files();
         if (beforeSecond.size() == 1) firstBytes = kelvora_test::ReadBytes(beforeSecond[0]);
@@ -177,7 +214,7 @@ TEST(MatchAutoplay, RecordedMatchesEachLeaveAWholeRecordOfTheirOwn) {
     SCOPED_TRACE(written[match]);
     EXPECT_GE(played[match], static_cast<std::size_t>(content.settings.MaxBattleRounds));
     EXPECT_TRUE(std::regex_match(written[match].filename().string(),
-                                 std::regex(R"(Record_\d{8}T\d{6}Z-auto-s3(-2)?\.json)")));
+                                 std::regex(R"(Record_\d{8}T\d{6}Z-auto-steady-s3(-2)?\.json)")));
     const Kelvora::Drovane::PlayRecordSO record = Kelvora::Content::LoadPlayRecord(written[match], rules);
     EXPECT_EQ(record.RecordName, written[match].stem().string());
     EXPECT_EQ(record.BuildRoundDatas.size(), played[match]);
