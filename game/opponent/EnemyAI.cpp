@@ -134,8 +134,8 @@ void EnemyAI::HandleGameplayPhaseChanged(const std::any& arg) {
   }
 }
 
-void EnemyAI::HandleBattleRoundEnded(const std::any&) {
-  StopAllRoutines();
+void EnemyAI::HandleBattleRoundEnded(const std::any& arg) {
+  if (std::any_cast<int>(&arg) != nullptr) StopAllRoutines();
 }
 
 void EnemyAI::WarnShortRecord(const PlayRecordSO& record, int round) {

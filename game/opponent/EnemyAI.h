@@ -47,7 +47,8 @@ class EnemyAI : public engine::Component {
   // At match start: replays the record the opponent choice names, else one drawn for the stored
   // bot tier.
   void Init();
-  // At match start, with the record to replay (null: none).
+  // At match start, with the record to replay (null: none); Init() ends here after choosing. A
+  // record chosen elsewhere (one of the player's own recorded games) comes in the same way.
   void Init(RecordRef record);
 
   // The replayed record's RecordName; empty without one.

@@ -119,6 +119,14 @@ class EnemyAITest : public ::testing::Test {
     return Kelvora::Pelliq::CurrencyManager::Instance()->GetCurrencyCount(CurrencyType::CURRENCY_COIN);
   }
   float Now() { return boot.test.time().time(); }
+  bool Shown(const std::string& name) {
+    const engine::GameObject* object = boot.Find(ESceneIndex::EGameScene, name);
+    return object != nullptr && object->activeInHierarchy();
+  }
+  static bool TutorialShowing() {
+    const auto* tutorial = Kelvora::Shell::UIFTUEController::Instance();
+    return tutorial != nullptr && tutorial->IsShowing();
+  }
 
   // Where a shape's root lies in the enemy's module container when its first square is over the
   // cell (row, column): what a recorded placement there holds.
@@ -245,13 +253,22 @@ class EnemyAIBuildTiming : public EnemyAITest, public ::testing::WithParamInterf
 
 // A change stamped 0 lands at the end of the build's first frame; three stamped 1.0 s land on
 // three consecutive frames once 1.0 / BotBuildTimeScale seconds have passed, one a frame, and
-// the enemy is ready after the last. The player's READY then ends the build phase at once.
+// the enemy is ready after the last. A player who was READY first waits until then, and the
+// build phase then ends at once.
 TEST_P(EnemyAIBuildTiming, ChangesLandOneAFrameAtTheirScaledTimesThenTheEnemyIsReady) {
   const float scale = GetParam();
   PlayRecordSO record;
   record.BuildRoundDatas = {Round({Placed(kMonomino, 0, 0), Placed(kMonomino, 0, 3, 1.0f),
                                    Placed(kMonomino, 2, 0, 1.0f), Placed(kMonomino, 2, 3, 1.0f)})};
   Play(record);
+
+  // The player is READY after the first change: the enemy is still building, so it is waited for.
+  StepUntil([&] { return !changes.empty() && !TutorialShowing(); });
+  boot.Tap(ESceneIndex::EGameScene, "Ready Button");
+  StepUntil([&] { return match->IsPlayerBattleReady(); }, 5);
+  EXPECT_TRUE(Shown("Waiting"));
+  EXPECT_GT(match->Timer(), 20.0f);
+
   bool readyEarly = false;
   StepUntil([&] {
     readyEarly = readyEarly || (match->IsEnemyBattleReady() && changes.size() < 4);
@@ -265,15 +282,12 @@ TEST_P(EnemyAIBuildTiming, ChangesLandOneAFrameAtTheirScaledTimesThenTheEnemyIsR
   EXPECT_EQ(changes[3].frame, changes[2].frame + 1);
   EXPECT_FALSE(readyEarly);
   EXPECT_TRUE(match->IsEnemyBattleReady());
+  EXPECT_FALSE(Shown("Waiting"));
   EXPECT_EQ(ai->Shapes().size(), 4u);
   EXPECT_EQ(enemy->Modules().size(), 4u);
 
   // Both ready: what is left of the countdown is cut to at most two seconds.
-  const float left = match->Timer();
-  EXPECT_GT(left, 20.0f);
-  boot.Tap(ESceneIndex::EGameScene, "Ready Button");
-  StepUntil([&] { return match->IsPlayerBattleReady(); }, 5);
-  EXPECT_LE(match->Timer(), 2.0f);
+  StepUntil([&] { return match->Timer() <= 2.0f; }, 3);
   StepUntil([&] { return match->IsBattleRunning(); }, static_cast<int>(6.0f / kFrame));
 }
 
