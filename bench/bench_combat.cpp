@@ -33,6 +33,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/ScratchDataFolder.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/pool/ObjectPool.h"
@@ -48,6 +49,7 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
+#include "game/opponent/EnemyAI.h"
 #include "game/production/EnemySpawner.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
@@ -107,10 +109,17 @@ class Battle {
     player_ = match_->playerShip.get();
     enemy_ = match_->enemyShip.get();
     if (player_ == nullptr || enemy_ == nullptr) throw std::runtime_error("the match has no motherships");
-    if (auto* waves = enemy_->GetComponent<Kelvora::Drovane::Gameplay::EnemySpawner>())
-      waves->SetEnabled(false);
     StepUntil([&] { return match_->CurrentPhase() == Kelvora::GameplayPhases::Build; },
               "no build phase began");
+    // The measured fight is the weapons' alone: neither a replayed record nor the scripted
+    // waves (both set up when the match started) take part.
+    const engine::Scene& scene = match_->gameObject().scene();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+      if (auto* opponent = scene.GetRoot(i).GetComponent<Kelvora::Drovane::Gameplay::EnemyAI>())
+        opponent->SetEnabled(false);
+    }
+    if (auto* waves = enemy_->GetComponent<Kelvora::Drovane::Gameplay::EnemySpawner>())
+      waves->SetEnabled(false);
     PlaceWeapons(*player_, FactionType::Player);
     PlaceWeapons(*enemy_, FactionType::Enemy);
     match_->SetPlayerReady();

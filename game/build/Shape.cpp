@@ -125,7 +125,9 @@ Shape* Shape::PlaceShapeOnShip(SpaceShip* ship) {
 
   // Dropped over an equal shape: that one absorbs this one, and free cells stay free.
   if (Shape* target = MergeTarget(cells)) {
-    if (auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance()) {
+    // The coins are the player's: the opponent's merges pay nobody.
+    auto* currencies = Kelvora::Pelliq::CurrencyManager::Instance();
+    if (currencies != nullptr && faction_ == Kelvora::FactionType::Player) {
       currencies->UpdateCurrencyCount(
           Kelvora::CurrencyType::CURRENCY_COIN,
           engine::SaturatingCast<std::int64_t>(target->MergePrice.GetValueByLevel(target->Level(), true)));

@@ -42,8 +42,8 @@
 #include "game/match/MatchPauseCard.h"
 #include "game/match/ProgressionDBSO.h"
 #include "game/match/ScorepointTemplate.h"
+#include "game/opponent/EnemyAI.h"
 #include "game/opponent/PlayerMoveRecorder.h"
-#include "game/opponent/StandInOpponentReady.h"
 #include "game/production/EnemySpawner.h"
 #include "game/scenes/BattleSpeedButton.h"
 #include "game/scenes/BuildPhaseParts.h"
@@ -335,12 +335,23 @@ void BuildMusic(engine::Scene& scene) {
   music.AddComponent<BGMPlayer>().bgm = audio != nullptr ? audio->clips().Find(kLayout.music.clip) : nullptr;
 }
 
-// The enemy's force is its scripted waves; the carriers both sides fire are copies kept by the
-// registry's weapon catalogue, made before the first battle and handed back when a battle's field
-// is cleared, so no round leaves one in flight.
-void BuildCombat(engine::World& world, const Helper::SOReferenceProvider& registry,
+// The enemy is played by a recorded game, replayed from the match's start; the scripted waves
+// stand by, disabled, for a match without a record to replay. The carriers both sides fire are
+// copies kept by the registry's weapon catalogue, made before the first battle and handed back
+// when a battle's field is cleared, so no round leaves one in flight.
+void BuildCombat(engine::Scene& scene, const Helper::SOReferenceProvider& registry,
                  const Content::SceneContent& content, GameObject& enemyShip, GameplayManager& match) {
-  enemyShip.AddComponent<Drovane::Gameplay::EnemySpawner>().wavesConfig = content.enemyWaves;
+  auto& waves = enemyShip.AddComponent<Drovane::Gameplay::EnemySpawner>();
+  waves.wavesConfig = content.enemyWaves;
+  waves.SetEnabled(false);
+  auto& opponent = scene.CreateObject("Enemy AI").AddComponent<Drovane::Gameplay::EnemyAI>();
+  opponent.fallbackWaves = &waves;
+  engine::Ref<Drovane::Gameplay::EnemyAI> opponentRef(opponent);
+  match.OnMatchStarting.Add([opponentRef] {
+    if (Drovane::Gameplay::EnemyAI* playback = opponentRef.get()) playback->Init();
+  });
+
+  engine::World& world = scene.world();
   const Drovane::WeaponsDB* weapons = registry.WeaponsDB();
   if (weapons == nullptr) return;
   engine::ObjectPool& pool = engine::ObjectPool::Of(world);
@@ -401,7 +412,7 @@ void BuildGameScene(engine::Scene& scene) {
   match.enemyShip = enemy.ship;
   match.recycler = &recycler;
   matchObject.AddComponent<DebugHelper>();
-  BuildCombat(scene.world(), *registry, *content, enemyObject, match);
+  BuildCombat(scene, *registry, *content, enemyObject, match);
 
   GameObject& hud = scene.CreateObject("Hud");
   hud.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.hud;
@@ -421,8 +432,6 @@ void BuildGameScene(engine::Scene& scene) {
   match.playerReady = &BuildReadyChip(hud, "Player Ready", kLayout.readyChip.player, kTeal);
   match.EnemyReady =
       &BuildReadyChip(hud, "Enemy Ready", kLayout.readyChip.enemy, kLayout.palette.enemyAccent);
-  // No opponent plays the build phase yet: it is ready shortly after the player.
-  matchObject.AddComponent<Drovane::Gameplay::StandInOpponentReady>();
 
   GameObject& feedbacks = matchObject.CreateChild("Feedbacks");
   BuildCountdown(hud, feedbacks, match);

@@ -23,13 +23,21 @@ TEST_F(ShapePlacementTest, TheOpponentPlacesAndMergesByCodeOnItsOwnGrid) {
   EXPECT_EQ(placed->VisualRenderer->sprite(), "rounded_cell_enemy");
   EXPECT_EQ(enemy->Modules().size(), 1u);
 
-  // An equal shape by code on the same cell merges into it; the opponent's merges pay the
-  // player's purse, which is the only one.
+  // An equal shape by code on the same cell merges into it; the coins are the player's, so the
+  // opponent's merge pays nobody.
+  const auto before = Coins();
   EXPECT_EQ(PlaceShapeByCode(monomino, *enemy, 1, 2, 1, 4), placed);
   test.Step();
   EXPECT_EQ(placed->Level(), 2);
-  EXPECT_EQ(Coins(), 24);  // 3 + 1 x level 1
+  EXPECT_EQ(Coins(), before);
   EXPECT_EQ(enemy->Modules().size(), 1u);
+
+  // The same merge on the player's grid pays its price.
+  Shape* own = PlaceShapeByCode(monomino, *player, 1, 2, 1, 0);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(PlaceShapeByCode(monomino, *player, 1, 2, 1, 0), own);
+  EXPECT_EQ(Coins(), before + static_cast<std::int64_t>(own->MergePrice.GetValueByLevel(1, true)));
+  EXPECT_GT(Coins(), before);
 }
 
 TEST_F(ShapePlacementTest, ACodePlacementThatDoesNotFitIsLoggedAndLeavesNothingBehind) {

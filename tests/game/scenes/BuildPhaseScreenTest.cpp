@@ -299,24 +299,24 @@ TEST_F(BuildPhaseScreenTest, EveryTapTargetIsLargeEnoughAndHandLevelTagsRead) {
 }
 
 TEST_F(BuildPhaseScreenTest, ReadyShowsItsTagBesideTheGridsAndTheBattleFollowsShortly) {
-  const float countdown = match->Timer();
-  boot.Tap(ESceneIndex::EGameScene, "Ready Button");
-  StepUntil([&] { return match->IsPlayerBattleReady(); }, 10);
   const auto overlaps = [](engine::CanvasRect a, engine::CanvasRect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
+  // With no recorded game to replay the opponent has nothing to build: it is ready from the
+  // build's first frame, so the player's READY leaves nobody to wait for.
+  ASSERT_TRUE(match->IsEnemyBattleReady());
+  ASSERT_TRUE(Shown("Enemy Ready"));
+  EXPECT_FALSE(overlaps(Find("Enemy Ready").GetComponent<engine::ui::RectTransform>()->canvasRect(),
+                        GridRect(*match->enemyShip)));
+  EXPECT_GT(match->Timer(), 5.0f);
+  boot.Tap(ESceneIndex::EGameScene, "Ready Button");
+  StepUntil([&] { return match->IsPlayerBattleReady(); }, 10);
   ASSERT_TRUE(Shown("Player Ready"));
   EXPECT_FALSE(overlaps(Find("Player Ready").GetComponent<engine::ui::RectTransform>()->canvasRect(),
                         GridRect(*match->playerShip)));
-  EXPECT_TRUE(Shown("Waiting"));
-
-  // The opponent is ready soon after, well before the countdown would run out.
-  StepUntil([&] { return match->IsEnemyBattleReady(); }, 120);
-  ASSERT_TRUE(Shown("Enemy Ready"));
   EXPECT_FALSE(Shown("Waiting"));
-  EXPECT_FALSE(overlaps(Find("Enemy Ready").GetComponent<engine::ui::RectTransform>()->canvasRect(),
-                        GridRect(*match->enemyShip)));
-  EXPECT_GT(match->Timer(), countdown - 5.0f);
+  // Both ready: the countdown is cut short.
+  StepUntil([&] { return match->Timer() <= 2.0f; }, 3);
   StepUntil([&] { return match->IsBattleRunning(); }, 60 * 6);
   std::vector<std::string> banner;
   for (const engine::ui::Text* text : Find("Banners").GetComponentsInChildren<engine::ui::Text>())

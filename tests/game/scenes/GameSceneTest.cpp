@@ -67,9 +67,9 @@ class GameSceneTest : public ::testing::Test {
     // A new player's first build opens the placement screen; it is read and closed.
     boot.CloseTutorial();
   }
-  // Waits for the battle (the opponent is ready shortly after the player, or when the build
-  // countdown runs out), then ends it with the developer key `key`, pressed again when a shield
-  // took part of the first hit.
+  // Waits for the battle (the opponent, with no record to replay, is ready from the start; the
+  // battle follows the player's READY or the end of the countdown), then ends it with the developer key
+  // `key`, pressed again when a shield took part of the first hit.
   void WinOrLoseRound(engine::Key key) {
     const int round = ++battles;
     StepUntil([&] { return match->IsBattleRunning() && match->CurrentRound() == round; });
@@ -206,10 +206,10 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   boot.Tap(ESceneIndex::EGameScene, "Ready Button");
   StepUntil([&] { return match->IsPlayerBattleReady(); }, 10);
   EXPECT_TRUE(Shown("Player Ready"));
-  EXPECT_TRUE(Shown("Waiting"));
   EXPECT_FALSE(Shown("Build Controls"));
-  // The opponent places nothing and is ready a moment after the player.
-  EXPECT_FALSE(match->IsEnemyBattleReady());
+  // With no recorded game to replay the opponent builds nothing and was ready from the start.
+  EXPECT_TRUE(match->IsEnemyBattleReady());
+  EXPECT_FALSE(Shown("Waiting"));
 
   WinOrLoseRound(engine::Key::KeypadPlus);
   EXPECT_EQ(match->PlayerScore(), 1);
