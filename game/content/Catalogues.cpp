@@ -15,7 +15,8 @@ namespace Kelvora::Content {
 
 Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
                                              const SpriteNames& sprites, ContentReferences& references,
-                                             const ShipLayout& enemyShip, int maxBattleRounds) {
+                                             const ShipLayout& enemyShip, int maxBattleRounds,
+                                             PlayRecordRules& recordRules) {
   Helper::SOReferenceCatalogues catalogues;
   catalogues.TalentsDB = LoadTalents(root / "talents.json", references);
   catalogues.ProgressionDB = LoadProgression(root / "progression.json");
@@ -36,9 +37,9 @@ Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, 
     references.Use(ContentKind::Sprite, shape.definition.glyph, shapes.string(), at + "/glyph");
   }
   // Last: a record names shapes and drones.
-  const PlayRecordRules rules = MakePlayRecordRules(*catalogues.ShapesDB.get(), *catalogues.DronesDB.get(),
-                                                    maxShapeLevel, enemyShip, maxBattleRounds);
-  catalogues.PlayRecordsDB = LoadPlayRecords(root, rules);
+  recordRules = MakePlayRecordRules(*catalogues.ShapesDB.get(), *catalogues.DronesDB.get(), maxShapeLevel,
+                                    enemyShip, maxBattleRounds);
+  catalogues.PlayRecordsDB = LoadPlayRecords(root, recordRules);
   return catalogues;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/content/ContentReferences.h"
+#include "game/content/PlayRecordContent.h"
 #include "game/content/ShapeContent.h"
 #include "game/content/ShipContent.h"
 #include "game/core/SOReferenceProvider.h"
@@ -17,9 +18,11 @@ namespace Kelvora::Content {
 // The shape, weapon and drone ids are defined in `references`, the icons, glyphs and carrier
 // sprites are uses of sprites there. Last come the play records (playrecords.json and records/),
 // checked against the shapes, the drones and `enemyShip`'s grid, on which the opponent replays
-// them; one with fewer than `maxBattleRounds` rounds is logged. Faults throw engine::ContentError.
+// them; one with fewer than `maxBattleRounds` rounds is logged. The rules they were checked by go
+// to `recordRules`, for the player's own recordings. Faults throw engine::ContentError.
 Helper::SOReferenceCatalogues LoadCatalogues(const std::filesystem::path& root, int maxShapeLevel,
                                              const SpriteNames& sprites, ContentReferences& references,
-                                             const ShipLayout& enemyShip, int maxBattleRounds);
+                                             const ShipLayout& enemyShip, int maxBattleRounds,
+                                             PlayRecordRules& recordRules);
 
 }  // namespace Kelvora::Content

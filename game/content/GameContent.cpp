@@ -23,8 +23,9 @@ GameContent LoadGameContent(const std::filesystem::path& root) {
   auto scenes = std::make_shared<SceneContent>();
   // Before the catalogues: the play records are checked against the enemy's grid.
   scenes->ships = LoadShipContent(root / "ships.json");
-  content.catalogues = LoadCatalogues(root, content.settings.MaxShapeMergeLevel, sprites, references,
-                                      scenes->ships.enemy, content.settings.MaxBattleRounds);
+  content.catalogues =
+      LoadCatalogues(root, content.settings.MaxShapeMergeLevel, sprites, references, scenes->ships.enemy,
+                     content.settings.MaxBattleRounds, scenes->recordRules);
   scenes->match = LoadMatchSettings(root / "match.json");
   scenes->production = LoadProductionContent(root / "production.json");
   scenes->enemyWaves = LoadEnemyWaves(root / "waves.json", *content.catalogues.DronesDB.get(), references);

@@ -5,6 +5,7 @@
 
 #include "game/content/CurrencyContent.h"
 #include "game/content/MenuContent.h"
+#include "game/content/PlayRecordContent.h"
 #include "game/content/ProductionContent.h"
 #include "game/content/ShipContent.h"
 #include "game/content/TutorialContent.h"
@@ -26,6 +27,8 @@ struct SceneContent {
   ProductionContent production;
   MenuContent menu;
   TutorialContent tutorial;
+  // What a recorded game is checked against: the player's own recordings are read at match start.
+  PlayRecordRules recordRules;
 };
 
 // Every file of the content folder, read and checked.

@@ -29,7 +29,8 @@ void CreateBot(SaveSystem::UserDataBlob& record, const ProgressionDBSO& progress
     }
   }
   record.CurrentBotLevelMod = modifier;
-  record.CurrentBotName = name;
+  // A challenge replays one of the player's own games: it goes by that name, not a made-up one.
+  record.CurrentBotName = choice.OwnRecords ? kOwnRecordOpponentName : name;
   record.CurrentBotTier = tier;
   record.BattleCount = engine::SaturatingAdd(record.BattleCount, 1);
   engine::Log::Info("Enemy {} : Tier {} : Meta Level Modifier {}", name, ProgressionTierName(tier), modifier);

@@ -8,6 +8,8 @@
 
 namespace Kelvora::Drovane {
 
+inline constexpr const char* kOwnRecordOpponentName = "YOU (RECORDED)";
+
 // Matches the player against a bot for the battle about to start: the tier and level modifier
 // of battle `record.BattleCount` from `progression`, shown under `name`, stored in the record,
 // whose battle count goes up by one (held at the top of the int range; a negative count from a
@@ -17,7 +19,8 @@ namespace Kelvora::Drovane {
 //
 // The process's OpponentChoice comes first: its LevelModifier is stored instead of the draw's,
 // and a RecordName found in `records` stores that record's tier (a name it does not hold, or a
-// record in no tier collection, keeps the draw's tier, with an error).
+// record in no tier collection, keeps the draw's tier, with an error); with OwnRecords the
+// opponent is called kOwnRecordOpponentName.
 void CreateBot(SaveSystem::UserDataBlob& record, const ProgressionDBSO& progression, const std::string& name,
                const PlayerRecordsDB* records = nullptr);
 

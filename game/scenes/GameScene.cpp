@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackSteps.h"
@@ -33,6 +34,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/PlayRecordContent.h"
 #include "game/core/EventSubscription.h"
+#include "game/core/OpponentChoice.h"
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/AnnouncementManager.h"
@@ -335,6 +337,19 @@ void BuildMusic(engine::Scene& scene) {
   music.AddComponent<BGMPlayer>().bgm = audio != nullptr ? audio->clips().Find(kLayout.music.clip) : nullptr;
 }
 
+// One of the player's own recorded games, read afresh (a match may have added one) and drawn from
+// the shared source; null, with an error, when none can be read.
+std::shared_ptr<const Drovane::PlayRecordSO> DrawOwnRecord(const Content::PlayRecordRules& rules) {
+  std::vector<Drovane::PlayRecordSO> own = Content::LoadOwnRecords(OwnRecordsFolder(), rules);
+  if (own.empty()) {
+    engine::Log::Error("No recorded games of your own in {}: a shipped one is replayed instead",
+                       OwnRecordsFolder().string());
+    return nullptr;
+  }
+  const int index = engine::Random::Shared().Range(0, static_cast<int>(own.size()));
+  return std::make_shared<const Drovane::PlayRecordSO>(std::move(own[static_cast<std::size_t>(index)]));
+}
+
 // The enemy is played by a recorded game, replayed from the match's start; the scripted waves
 // stand by, disabled, for a match without a record to replay. The carriers both sides fire are
 // copies kept by the registry's weapon catalogue, made before the first battle and handed back
@@ -347,8 +362,16 @@ void BuildCombat(engine::Scene& scene, const Helper::SOReferenceProvider& regist
   auto& opponent = scene.CreateObject("Enemy AI").AddComponent<Drovane::Gameplay::EnemyAI>();
   opponent.fallbackWaves = &waves;
   engine::Ref<Drovane::Gameplay::EnemyAI> opponentRef(opponent);
-  match.OnMatchStarting.Add([opponentRef] {
-    if (Drovane::Gameplay::EnemyAI* playback = opponentRef.get()) playback->Init();
+  match.OnMatchStarting.Add([opponentRef, rules = content.recordRules] {
+    Drovane::Gameplay::EnemyAI* playback = opponentRef.get();
+    if (playback == nullptr) return;
+    if (OpponentChoice::Current().OwnRecords) {
+      if (std::shared_ptr<const Drovane::PlayRecordSO> own = DrawOwnRecord(rules)) {
+        playback->Init(std::move(own));
+        return;
+      }
+    }
+    playback->Init();
   });
 
   engine::World& world = scene.world();

@@ -158,7 +158,15 @@ TEST(BotMatchmaking, TheProcesssOpponentChoiceOverridesTheDraw) {
     EXPECT_EQ(record.CurrentBotLevelMod, c.storedModifier);
     EXPECT_EQ(record.BattleCount, 1);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), c.errors);
+    EXPECT_EQ(record.CurrentBotName, "Delta");
   }
+  // A challenge keeps the draw and goes by the player's own name.
+  Kelvora::OpponentChoice::Current() = {};
+  Kelvora::OpponentChoice::Current().OwnRecords = true;
+  UserDataBlob record;
+  CreateBot(record, progression, "Delta", &records);
+  EXPECT_EQ(record.CurrentBotName, Kelvora::Drovane::kOwnRecordOpponentName);
+  EXPECT_EQ(record.CurrentBotLevelMod, -5);
   Kelvora::OpponentChoice::Current() = before;
 }
 
