@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
                  "Number the --matches printed from N on instead of 1 (how a --jobs run numbers the match "
                  "each of its processes plays)")
       ->type_name("N")
-      ->check(CLI::Range(1, 1000))
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()))
       ->needs(matchesOption)
       ->excludes(jobsOption);
   cli.add_option(
