@@ -104,7 +104,8 @@ void BuildMarkers(GameObject& card, const std::string& side, int rounds, float l
 
 }  // namespace
 
-void BuildGameOverScreen(engine::Scene& scene, int rounds, const std::string& placeholderName) {
+void BuildGameOverScreen(engine::Scene& scene, int rounds, const std::string& placeholderName,
+                         Drovane::Gameplay::EnemyAI& opponent) {
   constexpr GameSceneLayout::GameOver layout = kLayout.gameOver;
   constexpr float kWidth = GameSceneLayout::GameOver::kCardWidth;
   GameObject& root = scene.CreateObject("Game Over Overlay");
@@ -165,6 +166,10 @@ void BuildGameOverScreen(engine::Scene& scene, int rounds, const std::string& pl
   screen.chestCardTemplate = MakeChestCardTemplate();
   screen.cardsPerRow = kLayout.chestCard.perRow;
   screen.cardSpacing = kLayout.chestCard.spacing;
+
+  screen.opponent = &opponent;
+  screen.recordText = &Label(card, "Replayed Game", layout.record, "", kMuted, false);
+  screen.recordText->gameObject().SetActive(false);
 
   engine::ui::Button& next =
       AddBlockButton(card, "Continue Button", layout.button, "CONTINUE", kLayout.buttons.primary);

@@ -354,8 +354,9 @@ std::shared_ptr<const Drovane::PlayRecordSO> DrawOwnRecord(const Content::PlayRe
 // stand by, disabled, for a match without a record to replay. The carriers both sides fire are
 // copies kept by the registry's weapon catalogue, made before the first battle and handed back
 // when a battle's field is cleared, so no round leaves one in flight.
-void BuildCombat(engine::Scene& scene, const Helper::SOReferenceProvider& registry,
-                 const Content::SceneContent& content, GameObject& enemyShip, GameplayManager& match) {
+Drovane::Gameplay::EnemyAI& BuildCombat(engine::Scene& scene, const Helper::SOReferenceProvider& registry,
+                                        const Content::SceneContent& content, GameObject& enemyShip,
+                                        GameplayManager& match) {
   auto& waves = enemyShip.AddComponent<Drovane::Gameplay::EnemySpawner>();
   waves.wavesConfig = content.enemyWaves;
   waves.SetEnabled(false);
@@ -376,10 +377,11 @@ void BuildCombat(engine::Scene& scene, const Helper::SOReferenceProvider& regist
 
   engine::World& world = scene.world();
   const Drovane::WeaponsDB* weapons = registry.WeaponsDB();
-  if (weapons == nullptr) return;
+  if (weapons == nullptr) return opponent;
   engine::ObjectPool& pool = engine::ObjectPool::Of(world);
   weapons->PrewarmAll(pool);
   match.OnCombatCleared.Add([weapons, &pool] { weapons->ReturnAllInFlight(pool); });
+  return opponent;
 }
 
 }  // namespace
@@ -435,7 +437,7 @@ void BuildGameScene(engine::Scene& scene) {
   match.enemyShip = enemy.ship;
   match.recycler = &recycler;
   matchObject.AddComponent<DebugHelper>();
-  BuildCombat(scene, *registry, *content, enemyObject, match);
+  Drovane::Gameplay::EnemyAI& opponent = BuildCombat(scene, *registry, *content, enemyObject, match);
 
   GameObject& hud = scene.CreateObject("Hud");
   hud.AddComponent<engine::ui::Canvas>().sortingOrder = kLayout.orders.hud;
@@ -517,7 +519,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   BuildPause(scene, *enemyHud.band);
   BuildBattleSpeedControl(scene, *enemyHud.band);
-  BuildGameOverScreen(scene, std::max(registry->MaxBattleRounds(), 0), kOpponentPlaceholder);
+  BuildGameOverScreen(scene, std::max(registry->MaxBattleRounds(), 0), kOpponentPlaceholder, opponent);
   BuildMusic(scene);
 }
 

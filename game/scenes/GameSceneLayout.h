@@ -201,6 +201,8 @@ struct GameSceneLayout {
     engine::CanvasRect chest{0.0f, 800.0f, kCardWidth, 560.0f};
     Label chestCaption{{0.0f, 0.0f, kCardWidth, 44.0f}, 36.0f};
     engine::CanvasRect chestCards{30.0f, 60.0f, kCardWidth - 60.0f, 480.0f};
+    // Which recorded game the opponent replayed, in small print over the button.
+    Label record{{0.0f, 1366.0f, kCardWidth, 40.0f}, 26.0f};
     engine::CanvasRect button{(kCardWidth - 520.0f) / 2.0f, 1420.0f, 520.0f, 150.0f};
     Ui::BlockButtonStyle chestButton{Ui::kAmber, Ui::kAmberShade, Ui::kInk, 56.0f, 14.0f};
   };

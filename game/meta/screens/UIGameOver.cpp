@@ -88,6 +88,12 @@ void UIGameOver::HandleGameOver(const std::any& arg) {
   engine::SetActive(container, true);
   SetText(playerName, "YOU");
   SetText(enemyName, record.CurrentBotName.empty() ? enemyNamePlaceholder : record.CurrentBotName);
+  const Gameplay::EnemyAI* playback = opponent.get();
+  const std::string replayed = playback != nullptr ? playback->EnemyName() : std::string();
+  if (engine::ui::Text* text = recordText.get()) {
+    text->gameObject().SetActive(!replayed.empty());
+    text->text = "Replayed game: " + replayed;
+  }
   SetLevelLabel(std::max(record.XPLevel, 0));
   if (engine::ui::FillBar* bar = xpPreogress.get())
     bar->SetFill(MatchRewards::Fill(record.CurrentXP, record.TargetXP));

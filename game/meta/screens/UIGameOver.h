@@ -19,6 +19,7 @@
 #include "game/core/EventSubscription.h"
 #include "game/meta/MatchRewards.h"
 #include "game/meta/screens/UIChestCard.h"
+#include "game/opponent/EnemyAI.h"
 
 namespace Kelvora::Drovane {
 
@@ -54,6 +55,10 @@ class UIGameOver : public engine::Component {
   std::vector<engine::Ref<engine::ui::Image>> enemyHPBars;
   engine::Ref<engine::ui::Text> playerName;
   engine::Ref<engine::ui::Text> enemyName;
+  // "Replayed game: <RecordName>" for the recorded game the opponent replayed; hidden when it
+  // replayed none.
+  engine::Ref<engine::ui::Text> recordText;
+  engine::Ref<Gameplay::EnemyAI> opponent;
   // The opponent's name until one has been matched, as the match header shows it.
   std::string enemyNamePlaceholder = "Opponent";
   engine::Color hpFilled_player{0.18f, 0.77f, 0.71f, 1.0f};
