@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,13 +12,20 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/build/Shape.h"
 #include "game/content/GameContent.h"
 #include "game/content/PlayRecordContent.h"
+#include "game/core/EventController.h"
+#include "game/core/EventSubscription.h"
+#include "game/core/OpponentChoice.h"
 #include "game/core/SharedTypes.h"
+#include "game/match/GameplayManager.h"
+#include "game/opponent/BotMatchmaking.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/BattleSpeedControl.h"
@@ -25,6 +33,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"
 #include "tools/ToolScenes.h"
+#include "tools/autoplay/ScriptedMoves.h"
 
 namespace {
 
@@ -222,6 +231,62 @@ TEST(MatchAutoplay, RecordedMatchesEachLeaveAWholeRecordOfTheirOwn) {
     EXPECT_FALSE(record.BuildRoundDatas[0].ShapeChanges.empty())
         << "the autoplayer builds in its first round";
   }
+}
+
+// What one side has built when each battle starts: "round: shape L level at row,column", sorted.
+class BattleGrids {
+ public:
+  explicit BattleGrids(bool enemy)
+      : enemy_(enemy),
+        phase_(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, Callback::Bind(this, &BattleGrids::OnPhase)) {}
+  const std::vector<std::string>& rounds() const { return rounds_; }
+
+ private:
+  void OnPhase(const std::any& arg) {
+    const auto* phase = std::any_cast<Kelvora::GameplayPhases>(&arg);
+    const GameplayManager* match = GameplayManager::Instance();
+    if (phase == nullptr || *phase != Kelvora::GameplayPhases::Battle || match == nullptr) return;
+    const auto* ship = (enemy_ ? match->enemyShip : match->playerShip).get();
+    std::vector<std::string> shapes;
+    for (const ::Shape* shape : Kelvora::ScriptedMoves::PlacedShapes(*ship)) {
+      shapes.push_back(fmt::format("{} L{} at {},{}", shape->ShapeID(), shape->Level(), shape->Coords().first,
+                                   shape->Coords().second));
+    }
+    std::sort(shapes.begin(), shapes.end());
+    std::string line = std::to_string(match->CurrentRound()) + ":";
+    for (const std::string& shape : shapes) line += " " + shape;
+    rounds_.push_back(line);
+  }
+
+  bool enemy_;
+  std::vector<std::string> rounds_;
+  EventSubscription phase_;
+};
+
+// A recorded match played back as the opponent builds, round by round, what the recorded player
+// built: a challenge against one's own game replays the file the first run wrote.
+TEST(MatchAutoplay, AChallengeReplaysTheRecordedMatchRoundByRound) {
+  kelvora_test::TempDir data;
+  std::vector<std::string> recorded;
+  {
+    BattleGrids player(false);
+    PlayHeadlessIn(data.path(), 1, 5, nullptr, Kelvora::AutoplayPolicy::Steady(), {}, true);
+    recorded = player.rounds();
+  }
+  ASSERT_GE(recorded.size(), 3u);
+  ASSERT_GT(recorded[0].size(), 3u) << "the recorded player built in its first round";
+
+  const Kelvora::OpponentChoice before = Kelvora::OpponentChoice::Current();
+  Kelvora::OpponentChoice::Current().OwnRecords = true;
+  BattleGrids opponent(true);
+  PlayHeadlessIn(data.path(), 1, 6);
+  Kelvora::OpponentChoice::Current() = before;
+  const std::vector<std::string>& replayed = opponent.rounds();
+  ASSERT_GE(replayed.size(), 2u);
+  for (std::size_t round = 0; round < replayed.size() && round < recorded.size(); ++round)
+    EXPECT_EQ(replayed[round], recorded[round]);
+  const auto saved = nlohmann::json::parse(kelvora_test::ReadBytes(data.path() / "user-data.json"));
+  EXPECT_EQ(saved.at("CurrentBotName"), Kelvora::Drovane::kOwnRecordOpponentName);
 }
 
 // One player plays on through two runs: what the matches paid stays in the record, and every
