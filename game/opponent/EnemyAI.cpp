@@ -128,8 +128,11 @@ void EnemyAI::HandleGameplayPhaseChanged(const std::any& arg) {
   const GameplayManager* match = GameplayManager::Instance();
   const int round = match != nullptr ? match->CurrentRound() : 0;
   if (*phase == GameplayPhases::Build) {
+    tally_.placed = tally_.upgraded = tally_.removed = 0;
+    tally_.readyAfter = -1.0f;
     StartRoutine(BuildPlayback(recordSO_, round));
   } else if (*phase == GameplayPhases::Battle) {
+    tally_.formations = tally_.drones = 0;
     StartRoutine(BattlePlayback(recordSO_, round));
   }
 }
@@ -172,6 +175,7 @@ engine::Routine EnemyAI::BuildPlayback(RecordRef record, int round) {
   const float timescale = registry != nullptr ? registry->BotBuildTimeScale() : 1.0f;
   std::size_t step = 0;
   float timer = 0.0f;
+  const double start = time().timePrecise();
   for (;;) {
     timer += time().deltaTime() * timescale;
     co_await engine::EndOfFrame();
@@ -181,6 +185,7 @@ engine::Routine EnemyAI::BuildPlayback(RecordRef record, int round) {
     }
     // A round without changes (or missing) is done at its first resumption.
     if (step >= count) {
+      tally_.readyAfter = static_cast<float>(time().timePrecise() - start);
       if (GameplayManager* match = GameplayManager::Instance()) match->SetEnemyReady();
       co_return;
     }
@@ -214,12 +219,15 @@ engine::Routine EnemyAI::BattlePlayback(RecordRef record, int round) {
 void EnemyAI::ApplyChange(const PlayRecordSO& record, const ShapeChangeData& change, int round) {
   switch (change.ChangeType) {
     case ShapeChangeType::PLACED:
+      ++tally_.placed;
       PlaceModule(record, change, round);
       return;
     case ShapeChangeType::UPGRADED:
+      ++tally_.upgraded;
       UpgradeModule(change);
       return;
     case ShapeChangeType::REMOVED:
+      ++tally_.removed;
       RemoveModule(change);
       return;
   }
@@ -334,6 +342,8 @@ void EnemyAI::SpawnInFormation(const DroneTemplate* drone, int count, int level)
   const engine::Vec3 origin = point != nullptr ? point->transform().position() : ship->transform().position();
   const float dx = drone->definition.DroneFormationOffset;
   const float dy = drone->definition.DroneFormationOffsetY;
+  ++tally_.formations;
+  tally_.drones += count;
   for (int row = 0; row < static_cast<int>(rows); ++row) {
     const int inRow = std::min(maxCountPerBatch_, count - row * maxCountPerBatch_);
     for (int j = 0; j < inRow; ++j) {

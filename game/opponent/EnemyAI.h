@@ -40,6 +40,18 @@ class EnemyAI : public engine::Component {
  public:
   using RecordRef = std::shared_ptr<const PlayRecordSO>;
 
+  // What the playback did in the last build phase and the last battle, for the reports of a
+  // headless run; each half starts at zero with its phase.
+  struct RoundTally {
+    int placed = 0;
+    int upgraded = 0;
+    int removed = 0;
+    // Seconds of game time from the build's start to the enemy's ready; below 0 until then.
+    float readyAfter = -1.0f;
+    int formations = 0;
+    int drones = 0;
+  };
+
   // Authored: the scripted waves that fight for the enemy when there is no record to replay;
   // kept disabled otherwise.
   engine::Ref<EnemySpawner> fallbackWaves;
@@ -59,6 +71,7 @@ class EnemyAI : public engine::Component {
   float DroneSpawnRange() const { return droneSpawnRange_; }
   // Drone levels by producing shape id, as cached in this match.
   const std::map<int, int>& DroneMetaLevels() const { return droneMetaLevels_; }
+  const RoundTally& Tally() const { return tally_; }
 
   // The meta level of every enemy module: clamp(1 + CurrentBotLevelMod, 0, highest meta level).
   int EnemyModuleMetaLevel() const;
@@ -103,6 +116,7 @@ class EnemyAI : public engine::Component {
   std::map<int, int> unkeyedDroneLevels_;
   int maxCountPerBatch_ = 5;
   bool shortRecordWarned_ = false;
+  RoundTally tally_;
 
   EventSubscription phaseChanged_;
   EventSubscription roundEnded_;

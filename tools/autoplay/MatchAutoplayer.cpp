@@ -27,6 +27,7 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/SharedTypes.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/ProgressionDBSO.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/CurrencyUpdateData.h"
 #include "game/meta/ModuleDeck.h"
@@ -34,6 +35,7 @@
 #include "game/meta/screens/MenuPanel_Talent.h"
 #include "game/meta/screens/TalentCard.h"
 #include "game/meta/screens/UIGameOver.h"
+#include "game/opponent/EnemyAI.h"
 #include "game/opponent/PlayerMoveRecorder.h"
 #include "game/production/Module_Test.h"
 #include "game/production/PlayerUnitSpawner.h"
@@ -579,8 +581,9 @@ void MatchAutoplayer::OnPhase(const std::any& arg) {
   const auto* phase = std::any_cast<GameplayPhases>(&arg);
   if (phase == nullptr) return;
   Record("phase", PhaseName(*phase));
-  // What the player built goes into the log with every battle.
   const GameplayManager* match = GameplayManager::Instance();
+  ReportOpponent(match, *phase);
+  // What the player built goes into the log with every battle.
   const Drovane::Gameplay::SpaceShip* ship = match != nullptr ? match->playerShip.get() : nullptr;
   if (*phase != GameplayPhases::Battle || ship == nullptr) return;
   for (const ::Shape* shape : ScriptedMoves::PlacedShapes(*ship)) {
@@ -590,7 +593,40 @@ void MatchAutoplayer::OnPhase(const std::any& arg) {
 }
 
 void MatchAutoplayer::OnRoundEnded(const std::any& arg) {
-  if (const auto* round = std::any_cast<int>(&arg)) Record("round-ended", std::to_string(*round));
+  const auto* round = std::any_cast<int>(&arg);
+  if (round == nullptr) return;
+  Record("round-ended", std::to_string(*round));
+  const auto* opponent = FindInScenes<Drovane::Gameplay::EnemyAI>(world());
+  if (opponent == nullptr || opponent->Record() == nullptr) return;
+  const Drovane::Gameplay::EnemyAI::RoundTally& tally = opponent->Tally();
+  Say(fmt::format("match {} round {} battle: the enemy released {} formations of {} drones in all",
+                  matchesPlayed_ + firstMatchNumber, *round, tally.formations, tally.drones));
+}
+
+void MatchAutoplayer::ReportOpponent(const GameplayManager* match, GameplayPhases phase) {
+  const auto* opponent = FindInScenes<Drovane::Gameplay::EnemyAI>(world());
+  if (match == nullptr || opponent == nullptr) return;
+  const int number = matchesPlayed_ + firstMatchNumber;
+  const int round = match->CurrentRound();
+  if (phase == GameplayPhases::Build) {
+    buildStartedAt_ = world().time().timePrecise();
+    if (round != 1) return;
+    const auto& record = Pelliq::GameDataManager::GetInstance().PlayerData();
+    Say(fmt::format("match {} opponent: {} ({}), {}", number, record.CurrentBotName,
+                    Drovane::OpponentTierLabel(record.CurrentBotTier, record.CurrentBotLevelMod),
+                    opponent->Record() != nullptr ? "replaying " + opponent->EnemyName()
+                                                  : "no recorded game to replay: the scripted waves fight"));
+    return;
+  }
+  if (phase != GameplayPhases::Battle || opponent->Record() == nullptr) return;
+  const Drovane::Gameplay::EnemyAI::RoundTally& tally = opponent->Tally();
+  const std::string ready =
+      tally.readyAfter >= 0.0f ? fmt::format("ready after {:.0f} s", tally.readyAfter) : "not ready";
+  Say(
+      fmt::format("match {} round {} build: the enemy placed {}, merged {} and removed {} shapes, {}; the "
+                  "battle began after {:.0f} s of the {:.0f} s countdown",
+                  number, round, tally.placed, tally.upgraded, tally.removed, ready,
+                  world().time().timePrecise() - buildStartedAt_, match->settings.buildPhaseDuration));
 }
 
 void MatchAutoplayer::OnGameOver(const std::any& arg) {

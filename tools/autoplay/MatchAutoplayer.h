@@ -10,6 +10,7 @@
 #include "engine/core/Connection.h"
 #include "engine/input/InputScript.h"
 #include "game/core/EventSubscription.h"
+#include "game/core/SharedTypes.h"
 #include "game/production/PlayerUnitSpawner.h"
 #include "tools/autoplay/AutoplayPolicy.h"
 #include "tools/autoplay/ScriptedPlayer.h"
@@ -118,6 +119,9 @@ class MatchAutoplayer : public ScriptedPlayer {
   void Record(const char* event, const std::string& detail);
   void OnPhase(const std::any& arg);
   void OnRoundEnded(const std::any& arg);
+  // Says who the opponent is and which recorded game it replays at the first build, and what it
+  // built when each battle begins.
+  void ReportOpponent(const GameplayManager* match, GameplayPhases phase);
   void OnGameOver(const std::any& arg);
   void OnCurrency(const std::any& arg);
   void OnSceneRequest(const std::any& arg);
@@ -149,6 +153,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   // When the game-over screen had shown its experience bar; below 0 before.
   float resultShownAt_ = -1.0f;
   std::string eventLog_;
+  double buildStartedAt_ = 0.0;
   std::vector<EventSubscription> subscriptions_;
 };
 
