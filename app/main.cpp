@@ -235,6 +235,12 @@ int main(int argc, char** argv) {
       cli.add_option("--opponent", opponent,
                      "Play every match against the shipped recorded game of this name (its tier too)")
           ->type_name("NAME");
+  bool challenge = false;
+  cli.add_flag(
+         "--challenge", challenge,
+         "Play against your own recorded games (records/ in the data folder) instead of the shipped ones, "
+         "as the battle page's opponent switch does")
+      ->excludes(opponentOption);
   CLI::Option* modifierOption =
       cli.add_option("--opponent-modifier", opponentModifier,
                      "Give every opponent this level modifier instead of its tier's draw")
@@ -313,6 +319,7 @@ int main(int argc, char** argv) {
   // The forced opponent is the process's, for the matchmaking and the playback to read.
   if (opponentOption->count() > 0) Kelvora::OpponentChoice::Current().RecordName = opponent;
   if (modifierOption->count() > 0) Kelvora::OpponentChoice::Current().LevelModifier = opponentModifier;
+  Kelvora::OpponentChoice::Current().OwnRecords = challenge;
 
   std::vector<std::int32_t> deck;
   if (deckOption->count() > 0) {
@@ -372,6 +379,7 @@ int main(int argc, char** argv) {
     if (modifierOption->count() > 0)
       options.arguments.insert(options.arguments.end(),
                                {"--opponent-modifier", std::to_string(opponentModifier)});
+    if (challenge) options.arguments.push_back("--challenge");
     return Kelvora::PlayMatchesInWorkers(options) ? 0 : kWorkerFailedExitCode;
   }
 

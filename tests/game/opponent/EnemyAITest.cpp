@@ -421,6 +421,9 @@ TEST_F(EnemyAITest, RoundsPlayOnAcrossEmptyAndMissingRoundsAndBattlesLoopTheirLi
 TEST_F(EnemyAITest, WithoutARecordTheScriptedWavesFightAndARecordTurnsThemOff) {
   auto* waves = enemy->GetComponent<EnemySpawner>();
   ASSERT_NE(waves, nullptr);
+  EXPECT_NE(ai->Record(), nullptr) << "the match started with a shipped record";
+  EXPECT_FALSE(waves->enabled());
+  ai->Init(nullptr);
   EXPECT_EQ(ai->Record(), nullptr);
   EXPECT_TRUE(waves->enabled());
 

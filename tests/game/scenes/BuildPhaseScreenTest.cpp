@@ -302,9 +302,8 @@ TEST_F(BuildPhaseScreenTest, ReadyShowsItsTagBesideTheGridsAndTheBattleFollowsSh
   const auto overlaps = [](engine::CanvasRect a, engine::CanvasRect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
-  // With no recorded game to replay the opponent has nothing to build: it is ready from the
-  // build's first frame, so the player's READY leaves nobody to wait for.
-  ASSERT_TRUE(match->IsEnemyBattleReady());
+  // The opponent is ready once it has replayed its recorded build, well inside the countdown.
+  StepUntil([&] { return match->IsEnemyBattleReady(); });
   ASSERT_TRUE(Shown("Enemy Ready"));
   EXPECT_FALSE(overlaps(Find("Enemy Ready").GetComponent<engine::ui::RectTransform>()->canvasRect(),
                         GridRect(*match->enemyShip)));

@@ -19,6 +19,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/meta/screens/UIChestCard.h"
 #include "game/meta/screens/UIGameOver.h"
+#include "game/opponent/EnemyAI.h"
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/UICardHolder.h"
 #include "game/save/BlobJson.h"
@@ -207,9 +208,12 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   StepUntil([&] { return match->IsPlayerBattleReady(); }, 10);
   EXPECT_TRUE(Shown("Player Ready"));
   EXPECT_FALSE(Shown("Build Controls"));
-  // With no recorded game to replay the opponent builds nothing and was ready from the start.
-  EXPECT_TRUE(match->IsEnemyBattleReady());
-  EXPECT_FALSE(Shown("Waiting"));
+  // The opponent replays its recorded build; the battle waits until that is done.
+  const auto* opponent =
+      boot.Find(ESceneIndex::EGameScene, "Enemy AI")->GetComponent<Kelvora::Drovane::Gameplay::EnemyAI>();
+  ASSERT_NE(opponent->Record(), nullptr);
+  EXPECT_EQ(Shown("Waiting"), !match->IsEnemyBattleReady());
+  StepUntil([&] { return match->IsEnemyBattleReady(); }, 60 * 30);
 
   WinOrLoseRound(engine::Key::KeypadPlus);
   EXPECT_EQ(match->PlayerScore(), 1);
@@ -228,6 +232,8 @@ TEST_F(GameSceneTest, APlayerPlacesAShapeReadiesAndPlaysTheMatchToItsResult) {
   EXPECT_FALSE(Record().CurrentBotName.empty());
   EXPECT_EQ(screen.enemyName->text, Record().CurrentBotName);
   EXPECT_EQ(screen.enemyName->text, match->txt_name_opp->text);
+  EXPECT_TRUE(Shown("Replayed Game"));
+  EXPECT_EQ(screen.recordText->text, "Replayed game: " + opponent->EnemyName());
   ASSERT_EQ(screen.playerHPBars.size(), 3u);
   ASSERT_EQ(screen.enemyHPBars.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {

@@ -21,6 +21,7 @@
 #include "game/ship/ShipHealthHandler.h"
 #include "game/ship/SpaceShip.h"
 #include "tests/game/shell/BootWorld.h"
+#include "tests/support/ContentCopy.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ constexpr int kFramesPerSecond = 60;
 TEST(WeaponModulesInBattle, TheShippedWeaponsFightTheWavesAndTheEnemyHull) {
   engine::Random::Seed(1);
   kelvora_test::BootWorld boot;
+  // Without recorded games to replay the opponent sends the scripted waves: drones to burn and a
+  // bare hull to hit.
+  kelvora_test::ContentCopy content;
+  for (const char* collection : {"/EasyCollection", "/MediumCollection", "/HardCollection"})
+    content.Set("playrecords.json", collection, nlohmann::json::array());
+  boot.env.Set("KELVORA_CONTENT_DIR", content.path().c_str());
   boot.Boot();
   boot.Tap(ESceneIndex::EMainMenu, "Play Button");
   boot.StepUntilFadedOut();

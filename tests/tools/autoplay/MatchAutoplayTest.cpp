@@ -42,7 +42,7 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "5a543f9f7023d665";
+constexpr const char* kSeedOneMatchOneLog = "4cbc3f4b340cdca2";
 
 // One headless run of the real application on the data folder `data`, as `--matches N --seed S
 // --data-dir D` makes it; returns what the runner printed.
@@ -98,9 +98,22 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
       R"(match ([12]): (Victory|Defeat) (\d)-(\d) after \d+ rounds \(event log ([0-9a-f]{16})\), \d+ s of game time)");
   const std::regex rewards(
       R"(match [12] rewards: \d+ gems, \d+ XP, level \d+, \d+ chest cards, \d+ new modules)");
+  // The opponent replays a shipped recorded game: it builds, is ready before the countdown ends,
+  // and releases drones.
+  const std::regex opponent(
+      R"(match [12] opponent: .+ \((EASY|MEDIUM|HARD) [+-]\d+\), replaying Record_\S+)");
+  const std::regex build(
+      R"(match [12] round \d+ build: the enemy placed (\d+), merged \d+ and removed \d+ shapes, )"
+      R"(ready after \d+ s; the battle began after (\d+) s of the 30 s countdown)");
+  const std::regex battle(
+      R"(match [12] round \d+ battle: the enemy released \d+ formations of (\d+) drones in all)");
   int ends = 0;
   int rewarded = 0;
   int destroyed = 0;
+  int opponents = 0;
+  int placed = 0;
+  int earlyBattles = 0;
+  int enemyDrones = 0;
   std::string firstLog;
   for (const std::string& line : first) {
     std::smatch parts;
@@ -111,6 +124,13 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
       if (parts[1] == "1") firstLog = parts[5];
     } else if (std::regex_match(line, rewards)) {
       ++rewarded;
+    } else if (std::regex_match(line, opponent)) {
+      ++opponents;
+    } else if (std::regex_match(line, parts, build)) {
+      placed += std::stoi(parts[1]);
+      earlyBattles += std::stoi(parts[2]) < 30 ? 1 : 0;
+    } else if (std::regex_match(line, parts, battle)) {
+      enemyDrones += std::stoi(parts[1]);
     } else {
       EXPECT_TRUE(std::regex_match(line, round)) << line;
       if (line.find("destroyed") != std::string::npos) ++destroyed;
@@ -118,7 +138,11 @@ TEST(MatchAutoplay, PlaysWholeMatchesAndTheSameSeedPlaysTheSameMatch) {
   }
   EXPECT_EQ(ends, 2);
   EXPECT_EQ(rewarded, 2) << "the game-over screen paid each match";
-  // Battles are fought, not ended by keys: the enemy's waves bring a hull down.
+  EXPECT_EQ(opponents, 2);
+  EXPECT_GT(placed, 0);
+  EXPECT_GT(earlyBattles, 0) << "both sides ready before the countdown's end start the battle";
+  EXPECT_GT(enemyDrones, 0);
+  // Battles are fought, not ended by keys: a hull comes down.
   EXPECT_GT(destroyed, 0);
   EXPECT_GE(first.size(), 2u * 3u);
   EXPECT_EQ(firstLog, kSeedOneMatchOneLog);
@@ -338,7 +362,8 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
     return progress;
   };
 
-  PlayHeadlessIn(data.path(), 5, 1);
+  // The strongest player, so that five matches against recorded games earn an upgrade.
+  PlayHeadlessIn(data.path(), 5, 1, nullptr, Kelvora::AutoplayPolicy::Sharp());
   const Progress first = read();
   EXPECT_EQ(first.battles, 5);
   EXPECT_GT(first.experience, 0);
@@ -351,10 +376,11 @@ TEST(MatchAutoplay, ProgressStaysInTheRecordAcrossRunsAndEveryMatchIsReported) {
   EXPECT_GT(first.highestTalent, 1);
   // Every screen met and closed once, or the matches would not have gone on: the talents' at the
   // first visit of their page, placement at the first build, unit release at the first battle,
-  // merging in a later build, and the module upgrade's at the first upgrade on the Deck page.
-  EXPECT_EQ(first.tutorial, (std::vector<int>{4, 0, 2, 1, 3}));
+  // merging in a build (the first one already, when a hand deals two equal shapes), and the
+  // module upgrade's at the first upgrade on the Deck page.
+  EXPECT_EQ(first.tutorial, (std::vector<int>{4, 0, 1, 2, 3}));
 
-  PlayHeadlessIn(data.path(), 5, 2);
+  PlayHeadlessIn(data.path(), 5, 2, nullptr, Kelvora::AutoplayPolicy::Sharp());
   const Progress second = read();
   EXPECT_EQ(second.battles, 10);
   EXPECT_GT(second.experience, first.experience);
