@@ -322,7 +322,10 @@ int EnemyAI::GetDroneMetaLevel(const DroneTemplate& drone) {
     engine::Log::Error("Drone {} has no producing shape; its enemy level reads meta level 0",
                        drone.DroneID());
   }
-  const long long level = m + ClampMeta(m + PlayerRecord().CurrentBotLevelMod);
+  // The modifier shifts the player's own level: counting that level twice (m + clamp(m + mod))
+  // would make every upgrade of a unit module strengthen the opponent's drones of its type twice
+  // as much as the player's, so that progress lost matches.
+  const long long level = ClampMeta(m + PlayerRecord().CurrentBotLevelMod);
   const int result = static_cast<int>(std::clamp<long long>(level, 0, std::numeric_limits<int>::max()));
   cache.emplace(key, result);
   return result;

@@ -76,8 +76,8 @@ class EnemyAI : public engine::Component {
   // The meta level of every enemy module: clamp(1 + CurrentBotLevelMod, 0, highest meta level).
   int EnemyModuleMetaLevel() const;
   // The level of the enemy's drones of `drone`'s type: with m the player's meta level of the
-  // producing module, m + clamp(m + CurrentBotLevelMod, 0, highest meta level), fixed at the
-  // first request in the match.
+  // producing module, clamp(m + CurrentBotLevelMod, 0, highest meta level), fixed at the first
+  // request in the match.
   int GetDroneMetaLevel(const DroneTemplate& drone);
   // Releases `count` drones of `drone` at `level` in rows of its MaxDronePerFormation, centred
   // on the enemy's spawn point, later rows above the first.

@@ -443,8 +443,8 @@ TEST_F(EnemyAITest, WithoutARecordTheScriptedWavesFightAndARecordTurnsThemOff) {
   EXPECT_TRUE(match->IsEnemyBattleReady());
 }
 
-// The level rules: modules at clamp(1 + modifier, 0, N); drones at m + clamp(m + modifier, 0, N)
-// for the player's meta level m of the producing module, fixed at the first request of the match
+// The level rules: modules at clamp(1 + modifier, 0, N); drones at clamp(m + modifier, 0, N) for
+// the player's meta level m of the producing module, fixed at the first request of the match
 // (m = 0, with one error, for a drone no module produces).
 TEST_F(EnemyAITest, ModuleAndDroneLevelsFollowTheModifier) {
   const int top = Registry().ShapesDB()->MaxMetaLevel();
@@ -462,20 +462,26 @@ TEST_F(EnemyAITest, ModuleAndDroneLevelsFollowTheModifier) {
   const auto& drones = *Registry().DronesDB();
   Player().ModuleMetaLevel[kBreacherDock] = 2;
   Player().CurrentBotLevelMod = 1;
-  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), 2 + 3);
+  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), 3);
   Player().CurrentBotLevelMod = -5;
-  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), 5);
-  EXPECT_EQ(ai->DroneMetaLevels().at(kBreacherDock), 5);
+  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), 3);
+  EXPECT_EQ(ai->DroneMetaLevels().at(kBreacherDock), 3);
 
   engine::LogCapture log;
   Player().CurrentBotLevelMod = 2;
-  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kShapelessDrone)), 0 + 2);
+  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kShapelessDrone)), 2);
   EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kShapelessDrone)), 2);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 
-  // A new match starts a new cache.
+  // A new match starts a new cache; the level stops at the highest meta level.
   Play(PlayRecordSO{});
-  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), 2 + 4);
+  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), std::min(2 + 2, top));
+  Player().CurrentBotLevelMod = 9;
+  Play(PlayRecordSO{});
+  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), top);
+  Player().CurrentBotLevelMod = -9;
+  Play(PlayRecordSO{});
+  EXPECT_EQ(ai->GetDroneMetaLevel(*drones.GetDroneByID(kBreacher)), 0);
 }
 
 // Seven Breachers (rows of 3) come as rows of 3, 3 and 1, each centred on the enemy's spawn
