@@ -62,8 +62,8 @@ struct MainMenuLayout {
   float playPunchSeconds = 0.25f;
   Label hint{{0.0f, 1480.0f, kWidth, 60.0f}, 34.0f};
   // Under the hint, while the player has recorded games of their own: the opponent switch.
-  engine::CanvasRect challenge{240.0f, 1565.0f, 600.0f, 110.0f};
-  Ui::BlockButtonStyle challengeStyle{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 36.0f, 10.0f};
+  engine::CanvasRect challenge{170.0f, 1565.0f, 740.0f, 110.0f};
+  Ui::BlockButtonStyle challengeStyle{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 34.0f, 10.0f};
   // In place of the hint while an opponent is sought: the search line, then the opponent's name
   // under its tier and level.
   Label matching{{0.0f, 1470.0f, kWidth, 60.0f}, 40.0f};

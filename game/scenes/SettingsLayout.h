@@ -24,9 +24,9 @@ struct SettingsLayout {
   engine::CanvasRect title{0.0f, 50.0f, 900.0f, 110.0f};
   float titleSize = 72.0f;
   // The first row's place; each further one sits `rowStep` lower.
-  engine::CanvasRect firstRow{70.0f, 200.0f, 760.0f, 150.0f};
+  engine::CanvasRect firstRow{60.0f, 200.0f, 780.0f, 150.0f};
   float rowStep = 180.0f;
-  Ui::BlockButtonStyle rowStyle{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 52.0f, 10.0f};
+  Ui::BlockButtonStyle rowStyle{Ui::kBarTrack, Ui::kInk, Ui::kTitle, 46.0f, 10.0f};
   Ui::BlockButtonStyle closeStyle{Ui::kTeal, Ui::kTitleShadow, Ui::kInk, 60.0f, 14.0f};
 };
 
