@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "game/combat/DroneDefinition.h"
 #include "game/combat/DroneShip.h"
@@ -22,6 +23,8 @@ struct DroneTemplate {
   DroneTemplate(DroneDefinition droneDefinition, const DroneBuilder& builder);
 
   int DroneID() const { return definition.DroneID; }
+  // A copy at `at` in `scene`, turned about the depth axis to face `target`; not yet Init.
+  Gameplay::DroneShip& SpawnFacing(engine::Scene& scene, engine::Vec3 at, engine::Vec3 target) const;
 
   DroneDefinition definition;
   engine::Prefab<Gameplay::DroneShip> prefab;

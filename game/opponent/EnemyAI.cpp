@@ -31,7 +31,6 @@
 namespace Kelvora::Drovane::Gameplay {
 namespace {
 
-constexpr float kRadiansToDegrees = 57.29578f;
 // The battle playback checks its list on this grid of game time.
 constexpr float kBattleCheckDelay = 0.5f;
 constexpr int kEventPriority = 5;
@@ -375,12 +374,10 @@ void EnemyAI::SpawnDrone(const DroneTemplate& drone, std::optional<engine::Vec3>
     const float range = std::abs(droneSpawnRange_);
     position = origin + engine::Vec3{-1.0f, 0.0f, 0.0f} * engine::Random::Shared().Range(-range, range);
   }
-  DroneShip& spawned = drone.prefab.Instantiate(gameObject().scene(), position);
-  if (const SpaceShip* target = playerShip_.get()) {
-    const engine::Vec3 aim = target->transform().position();
-    spawned.transform().SetLocalRotation(std::atan2(aim.y - position.y, aim.x - position.x) *
-                                         kRadiansToDegrees);
-  }
+  const SpaceShip* target = playerShip_.get();
+  DroneShip& spawned = target != nullptr
+                           ? drone.SpawnFacing(gameObject().scene(), position, target->transform().position())
+                           : drone.prefab.Instantiate(gameObject().scene(), position);
   spawned.Init(FactionType::Enemy, level, position.x - ship->transform().position().x);
 }
 

@@ -16,11 +16,6 @@
 #include "game/ship/SpaceShip.h"
 
 namespace Kelvora::Drovane::Gameplay {
-namespace {
-
-constexpr float kRadiansToDegrees = 57.29578f;
-
-}  // namespace
 
 void EnemySpawner::Awake() {
   ship = GetComponent<SpaceShip>();
@@ -117,10 +112,7 @@ void EnemySpawner::SpawnInFormation(const DroneTemplate* drone, int count) {
 
 void EnemySpawner::SpawnDrone(const DroneTemplate& drone, engine::Vec3 position, const SpaceShip& own,
                               const SpaceShip& target) {
-  DroneShip& spawned = drone.prefab.Instantiate(gameObject().scene(), position);
-  const engine::Vec3 aim = target.transform().position();
-  spawned.transform().SetLocalRotation(std::atan2(aim.y - position.y, aim.x - position.x) *
-                                       kRadiansToDegrees);
+  DroneShip& spawned = drone.SpawnFacing(gameObject().scene(), position, target.transform().position());
   spawned.Init(FactionType::Enemy, 1, position.x - own.transform().position().x);
 }
 

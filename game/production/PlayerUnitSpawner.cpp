@@ -32,7 +32,6 @@ namespace {
 
 using Slot = engine::SingletonSlot<PlayerUnitSpawner>;
 
-constexpr float kRadiansToDegrees = 57.29578f;
 // The bus handlers' priority.
 constexpr int kPriority = 5;
 constexpr engine::Color kMaxLimitColour{1.0f, 0.0f, 0.0f, 1.0f};
@@ -300,9 +299,7 @@ void PlayerUnitSpawner::SpawnDrone(const DroneTemplate& drone, int level,
     const float range = std::abs(registry != nullptr ? registry->DronSpawnRange() : 0.0f);
     at = SpawnOrigin() + engine::Vec3{-1.0f, 0.0f, 0.0f} * engine::Random::Shared().Range(-range, range);
   }
-  DroneShip& spawned = drone.prefab.Instantiate(gameObject().scene(), at);
-  const engine::Vec3 aim = target->transform().position();
-  spawned.transform().SetLocalRotation(std::atan2(aim.y - at.y, aim.x - at.x) * kRadiansToDegrees);
+  DroneShip& spawned = drone.SpawnFacing(gameObject().scene(), at, target->transform().position());
   spawned.Init(FactionType::Player, level, 0.75f * (at.x - own->transform().position().x));
   spawnedDrones_.emplace_back(spawned);
   droneConnections_.push_back(
