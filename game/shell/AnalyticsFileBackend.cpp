@@ -16,7 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
-#include "game/shell/BuildVersion.h"
+#include "game/core/BuildVersion.h"
 
 namespace Kelvora::Shell {
 namespace {

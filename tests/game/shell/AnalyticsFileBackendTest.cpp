@@ -19,7 +19,7 @@
 #include "game/save/GameDataManager.h"
 #include "game/shell/AnalyticsFileBackend.h"
 #include "game/shell/AnalyticsManager.h"
-#include "game/shell/BuildVersion.h"
+#include "game/core/BuildVersion.h"
 #include "game/ship/modules/ModuleUpgradeData.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "game/shell/BuildVersion.h"
+#include "game/core/BuildVersion.h"
 
 namespace Kelvora::Shell {
 
