@@ -17,6 +17,7 @@
 #include "app/BalanceRun.h"
 #include "app/DeckOption.h"
 #include "app/MatchWorkers.h"
+#include "app/ReplayRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -28,6 +29,8 @@
 #include "game/build/ShapesDBSO.h"
 #include "game/content/GameContent.h"
 #include "game/core/OpponentChoice.h"
+#include "game/replay/MatchReplayPlayer.h"
+#include "game/replay/ReplayFile.h"
 #include "game/save/UserDataManager.h"
 #include "game/scenes/InitScene.h"
 #include "game/scenes/Scenes.h"
@@ -49,6 +52,7 @@ constexpr int kUnfinishedScriptExitCode = 6;
 constexpr int kWorkerFailedExitCode = 7;
 constexpr int kBadDeckExitCode = 8;
 constexpr int kNoRecordsExitCode = 9;
+constexpr int kReplayDivergedExitCode = 10;
 
 enum class StartScene { Game, Showcase, Sandbox };
 
@@ -79,10 +83,42 @@ int ReportUnfinishedScripts(engine::World& world, int frames) {
   return status;
 }
 
+// How a replay came out: 0 when it played as recorded (or was stopped on request in a window).
+int ReportReplay(engine::World& world, int frames) {
+  const auto* player = Kelvora::Replays::MatchReplayPlayer::Instance();
+  if (player == nullptr) return 0;
+  using State = Kelvora::Replays::MatchReplayPlayer::State;
+  switch (player->state()) {
+    case State::Verified:
+      return 0;
+    case State::Diverged:
+      return kReplayDivergedExitCode;
+    case State::Waiting:
+    case State::Playing:
+      break;
+  }
+  if (world.quitRequested()) {
+    std::fprintf(stderr, "kelvora: the replay was stopped before its end\n");
+    return 0;
+  }
+  std::fprintf(stderr, "kelvora: --frames %d ended the run before the replay's end; give it more frames\n",
+               frames);
+  return kUnfinishedScriptExitCode;
+}
+
 int Run(bool headless, StartScene start, bool script, int frames, int matches, int matchNumber,
-        const Kelvora::AutoplayPolicy& policy, const std::vector<std::int32_t>& deck, bool record) {
+        const Kelvora::AutoplayPolicy& policy, const std::vector<std::int32_t>& deck,
+        const Kelvora::InitSceneOptions& initOptions) {
   engine::ApplicationOptions options;
   options.headless = headless;
+  if (initOptions.replay) {
+    // The touches were made on a screen of this size, and land the same only on one like it.
+    if (initOptions.replay->screenWidth > 0 && initOptions.replay->screenHeight > 0) {
+      options.windowWidth = initOptions.replay->screenWidth;
+      options.windowHeight = initOptions.replay->screenHeight;
+    }
+    options.resizable = false;
+  }
   engine::Application app(options);
   std::string error;
   if (!app.Open(error)) {
@@ -91,6 +127,9 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
                  error.c_str());
     return kNoDisplayExitCode;
   }
+
+  // The watcher's clicks do not reach a replayed match; its keys pause it and set its speed.
+  if (initOptions.replay) app.SetPlaybackControls(true);
 
   engine::World& world = app.world();
   Kelvora::RegisterScenes(world.scenes());
@@ -104,12 +143,11 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
                                  Kelvora::SandboxSceneBuilder(sandboxOptions));
   }
   if (matches > 0) {
-    world.scenes().RegisterScene(
-        static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-        Kelvora::AutoplayedInitScene(matches, {}, matchNumber, policy, deck, record));
-  } else if (record) {
     world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-                                 [](engine::Scene& scene) { Kelvora::BuildInitScene(scene, true); });
+                                 Kelvora::AutoplayedInitScene(matches, {}, matchNumber, policy, deck, initOptions));
+  } else {
+    world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
+                                 [initOptions](engine::Scene& scene) { Kelvora::BuildInitScene(scene, initOptions); });
   }
   switch (start) {
     case StartScene::Showcase:
@@ -124,7 +162,7 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
   }
   if (const int status = app.Run(frames); status != 0) return status;
 
-  const int scriptStatus = ReportUnfinishedScripts(world, frames);
+  const int scriptStatus = initOptions.replay ? ReportReplay(world, frames) : ReportUnfinishedScripts(world, frames);
   // The game quits with a save, so this is the outcome of the run's last one.
   if (Kelvora::SaveSystem::UserDataManager::GetInstance().LastSaveFailed()) {
     std::fprintf(stderr,
@@ -157,6 +195,9 @@ int main(int argc, char** argv) {
   std::string deckText;
   bool simulate = false;
   int seeds = 20;
+  bool noReplays = false;
+  std::string replayFile;
+  std::string replaysDir;
   CLI::Option* headlessOption = cli.add_flag(
       "--headless", headless, "Run without a window, as fast as the machine allows (Ctrl+C stops it)");
   CLI::Option* showcaseOption =
@@ -184,7 +225,7 @@ int main(int argc, char** argv) {
                      "starting data folder with a seed drawn from --seed for it, and print them in order")
           ->type_name("N")
           ->check(CLI::Range(1, 256));
-  cli.add_flag("--record", record,
+  CLI::Option* recordOption = cli.add_flag("--record", record,
                "Record every finished match as a play record for the opponent to replay, in records/ of the "
                "data folder; each match then plays all its rounds")
       ->excludes(showcaseOption)
@@ -236,7 +277,7 @@ int main(int argc, char** argv) {
                      "Play every match against the shipped recorded game of this name (its tier too)")
           ->type_name("NAME");
   bool challenge = false;
-  cli.add_flag(
+  CLI::Option* challengeOption = cli.add_flag(
          "--challenge", challenge,
          "Play against your own recorded games (records/ in the data folder) instead of the shipped ones, "
          "as the battle page's opponent switch does")
@@ -276,10 +317,56 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(1, 10000))
       ->needs(simulateOption);
+  cli.add_flag("--no-replays", noReplays,
+               "Keep no replay of the matches played (otherwise every match, ended or left, is kept in replays/ "
+               "of the data folder, the last 50 of them)");
+  CLI::Option* replaysDirOption =
+      cli.add_option("--replays-dir", replaysDir,
+                     "Keep the replays in DIR instead of replays/ of the data folder (how --jobs workers keep "
+                     "theirs in the starting data folder's)")
+          ->type_name("DIR");
+  cli.add_option("--replay", replayFile,
+                 "Play the match of this replay file again from its recorded input: headless it prints the "
+                 "match's lines and checks that it goes as recorded (\"replay diverged at step N\" and status 10 "
+                 "when it does not); in a window it plays for watching (Space pauses, 1, 2 and 4 set the speed)")
+      ->type_name("FILE")
+      ->excludes(matchesOption)
+      ->excludes(simulateOption)
+      ->excludes(showcaseOption)
+      ->excludes(sandboxOption)
+      ->excludes(jobsOption)
+      ->excludes(opponentOption)
+      ->excludes(modifierOption)
+      ->excludes(deckOption)
+      ->excludes(recordOption)
+      ->excludes(challengeOption)
+      ->excludes(replaysDirOption);
   CLI11_PARSE(cli, argc, argv);
   if (jobsOption->count() > 0 && !simulate) {
     if (matches == 0) return cli.exit(CLI::RequiresError("--jobs", "--matches or --simulate"));
     if (!headless) return cli.exit(CLI::RequiresError("--jobs", "--headless"));
+  }
+
+  // A replay plays in a data folder of its own, made from the replay, whatever --data-dir says.
+  std::optional<Kelvora::Replays::MatchReplay> replay;
+  std::optional<Kelvora::ReplayData> replayData;
+  if (!replayFile.empty()) {
+    try {
+      replay = Kelvora::Replays::LoadReplay(replayFile);
+    } catch (const engine::ContentError& error) {
+      std::fprintf(stderr, "kelvora: %s\n", error.what());
+      return kBadContentExitCode;
+    }
+    if (const std::string mismatch = Kelvora::ReplayOriginMismatch(*replay); !mismatch.empty())
+      std::fprintf(stderr, "kelvora: %s\n", mismatch.c_str());
+    std::string error;
+    replayData = Kelvora::ReplayData::Prepare(*replay, error);
+    if (!replayData) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return kDataFolderExitCode;
+    }
+    dataDir = replayData->folder().string();
+    analytics = Kelvora::Shell::AnalyticsFileBackend::kOff;
   }
 
   // Everything that looks for the data folder asks the environment, so the option goes there
@@ -320,6 +407,10 @@ int main(int argc, char** argv) {
   if (opponentOption->count() > 0) Kelvora::OpponentChoice::Current().RecordName = opponent;
   if (modifierOption->count() > 0) Kelvora::OpponentChoice::Current().LevelModifier = opponentModifier;
   Kelvora::OpponentChoice::Current().OwnRecords = challenge;
+  if (replay) {
+    Kelvora::OpponentChoice::Current().OwnRecords = replay->opponentFromOwnRecords;
+    if (replay->opponentNamed) Kelvora::OpponentChoice::Current().RecordName = replay->opponentRecord;
+  }
 
   std::vector<std::int32_t> deck;
   if (deckOption->count() > 0) {
@@ -380,6 +471,15 @@ int main(int argc, char** argv) {
       options.arguments.insert(options.arguments.end(),
                                {"--opponent-modifier", std::to_string(opponentModifier)});
     if (challenge) options.arguments.push_back("--challenge");
+    if (noReplays) {
+      options.arguments.push_back("--no-replays");
+    } else {
+      // A worker's data folder goes with it; its replays stay.
+      std::error_code error;
+      const std::filesystem::path folder =
+          replaysDir.empty() ? data / "replays" : std::filesystem::absolute(replaysDir, error);
+      options.arguments.insert(options.arguments.end(), {"--replays-dir", folder.string()});
+    }
     return Kelvora::PlayMatchesInWorkers(options) ? 0 : kWorkerFailedExitCode;
   }
 
@@ -388,7 +488,13 @@ int main(int argc, char** argv) {
     const StartScene start = sandbox    ? StartScene::Sandbox
                              : showcase ? StartScene::Showcase
                                         : StartScene::Game;
-    return Run(headless, start, script, frames, matches, matchNumber, policy, deck, record);
+    Kelvora::InitSceneOptions initOptions;
+    initOptions.recordMatches = record;
+    initOptions.writeReplays = !noReplays;
+    initOptions.replaysFolder = replaysDir;
+    initOptions.replay = std::move(replay);
+    initOptions.watchReplay = !headless;
+    return Run(headless, start, script, frames, matches, matchNumber, policy, deck, initOptions);
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "kelvora: %s\n", error.what());
     return kBadContentExitCode;

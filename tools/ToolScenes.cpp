@@ -18,10 +18,12 @@ void RegisterToolScenes(engine::SceneManager& scenes) {
 
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output,
                                          int firstMatchNumber, AutoplayPolicy policy,
-                                         std::vector<std::int32_t> deck, bool recordMatches) {
+                                         std::vector<std::int32_t> deck, InitSceneOptions options) {
+  options.matchLines = output;
+  options.firstMatchNumber = firstMatchNumber;
   return [matches, output = std::move(output), firstMatchNumber, policy = std::move(policy),
-          deck = std::move(deck), recordMatches](engine::Scene& scene) {
-    BuildInitScene(scene, recordMatches);
+          deck = std::move(deck), options = std::move(options)](engine::Scene& scene) {
+    BuildInitScene(scene, options);
     auto& autoplayer = scene.CreateObject("Autoplayer").AddComponent<MatchAutoplayer>();
     autoplayer.matches = matches;
     autoplayer.firstMatchNumber = firstMatchNumber;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/InitScene.h"
 #include "tools/autoplay/AutoplayPolicy.h"
 
 namespace Kelvora {
@@ -19,10 +20,10 @@ void RegisterToolScenes(engine::SceneManager& scenes);
 // The boot scene with the match autoplayer on it, playing `matches` whole matches and then asking
 // the world to quit. Its lines go to `output` (stdout when empty) and number the matches from
 // `firstMatchNumber` on. It plays by `policy`, with `deck` as the player's deck when that is not
-// empty. With `recordMatches` every match is recorded (BuildInitScene).
+// empty. The rest of the run's treatment of matches (record mode, replays) is `options`'s.
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output = {},
                                          int firstMatchNumber = 1,
                                          AutoplayPolicy policy = AutoplayPolicy::Steady(),
-                                         std::vector<std::int32_t> deck = {}, bool recordMatches = false);
+                                         std::vector<std::int32_t> deck = {}, InitSceneOptions options = {});
 
 }  // namespace Kelvora

@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -57,7 +58,21 @@ std::string Position(const RecordCoords& coords) {
   return fmt::format("({}, {})", coords.x, coords.y);
 }
 
+using Slot = engine::SingletonSlot<EnemyAI>;
+
 }  // namespace
+
+EnemyAI* EnemyAI::Instance() {
+  return Slot::Get();
+}
+
+void EnemyAI::Awake() {
+  Slot::Claim(*this);
+}
+
+void EnemyAI::OnDestroy() {
+  Slot::Release(*this);
+}
 
 void EnemyAI::OnEnable() {
   phaseChanged_ =

@@ -40,6 +40,9 @@ class EnemyAI : public engine::Component {
  public:
   using RecordRef = std::shared_ptr<const PlayRecordSO>;
 
+  // The playback of the loaded game scene, or null.
+  static EnemyAI* Instance();
+
   // What the playback did in the last build phase and the last battle, for the reports of a
   // headless run; each half starts at zero with its phase.
   struct RoundTally {
@@ -83,6 +86,8 @@ class EnemyAI : public engine::Component {
   // on the enemy's spawn point, later rows above the first.
   void SpawnInFormation(const DroneTemplate* drone, int count, int level);
 
+  void Awake() override;
+  void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -55,6 +55,8 @@ struct MatchReplay {
   int opponentTier = 0;
   int opponentLevelModifier = 0;
   std::string opponentRecord;
+  // The recorded game was named for the run (--opponent) rather than drawn for the tier.
+  bool opponentNamed = false;
   // The recorded game was one of the player's own (a challenge), carried here as its file's text
   // because the replay may be played where that file is not.
   bool opponentFromOwnRecords = false;

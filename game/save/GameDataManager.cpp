@@ -57,9 +57,13 @@ void GameDataManager::SaveData() {
     engine::Log::Warning("No player record has been loaded yet; the save file is left as it is");
     return;
   }
-  if (const std::function<void()>& copy = BeforeSave()) copy();
+  CopyIntoRecord();
   auto& facade = SaveSystem::UserDataManager::GetInstance();
   facade.SaveUserData(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME, playerData_);
+}
+
+void GameDataManager::CopyIntoRecord() {
+  if (const std::function<void()>& copy = BeforeSave()) copy();
 }
 
 void GameDataManager::SaveData(const std::any&) {

@@ -41,6 +41,9 @@ class GameDataManager {
   // has installed a record (loaded, or new) nothing is written: the record held until then is
   // an empty stand-in, and writing it would replace the player's saved progress.
   void SaveData();
+  // Copies what is kept outside the record (the currency balances) into it, as every save does
+  // first; for a copy of the record that must carry them.
+  void CopyIntoRecord();
 
   // Runs first in every save: copies what is kept outside the record (the currency balances)
   // into it, so that no save stores a record changed in place beside stale balances. Set by the

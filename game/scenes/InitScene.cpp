@@ -17,6 +17,12 @@
 #include "game/core/SOReferenceProvider.h"
 #include "game/core/ScreenTimer.h"
 #include "game/match/AnnouncementTemplate.h"
+#include "game/replay/MatchCommentary.h"
+#include "game/replay/MatchEventLog.h"
+#include "game/replay/MatchReplayPlayer.h"
+#include "game/replay/MatchReplayRecorder.h"
+#include "game/replay/ReplayFolder.h"
+#include "game/replay/ReplayStatusLabel.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/scenes/TutorialOverlay.h"
 #include "game/shell/AnalyticsFileBackend.h"
@@ -34,6 +40,9 @@ namespace {
 constexpr int kSaveNoticeOrder = Shell::kLoadingScreenOrder + 10;
 // A narrow band near the top, below the balances and names along the top edge.
 constexpr engine::CanvasRect kSaveNoticePlace{0.0f, 200.0f, engine::kCanvasWidth, 110.0f};
+// Along the very top, above the match's header.
+constexpr engine::CanvasRect kReplayStatusPlace{0.0f, 0.0f, engine::kCanvasWidth, 56.0f};
+constexpr float kReplayStatusSize = 34.0f;
 
 // The init scene stays loaded for the whole run, so its notice can show over any scene.
 void BuildSaveNotice(engine::Scene& scene) {
@@ -59,9 +68,42 @@ void BuildAnalytics(engine::Scene& scene) {
     analytics.SetBackend(std::make_unique<Shell::AnalyticsFileBackend>(std::move(*file)));
 }
 
+// A line along the top edge over everything, for a replay watched in a window.
+void BuildReplayStatus(engine::Scene& scene, Replays::MatchReplayPlayer& player) {
+  engine::GameObject& root = scene.CreateObject("Replay Status");
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = kSaveNoticeOrder + 10;
+  engine::ui::RectTransform& place = Ui::AddElement(root, "Line", kReplayStatusPlace);
+  auto& label = root.AddComponent<Replays::ReplayStatusLabel>();
+  label.player = &player;
+  label.text = &Ui::AddLabel(place, "REPLAY", kReplayStatusSize, Ui::kAmber, true);
+}
+
+// The match's log and lines, and its replay: written after every match, or played again.
+void BuildMatchReplays(engine::Scene& scene, Pelliq::GameInitManager& boot, const InitSceneOptions& options) {
+  scene.CreateObject("MatchEventLog").AddComponent<Replays::MatchEventLog>();
+  auto& commentary = scene.CreateObject("MatchCommentary").AddComponent<Replays::MatchCommentary>();
+  commentary.output = options.matchLines;
+  commentary.matchNumber = options.replay ? options.replay->matchNumber : options.firstMatchNumber;
+  if (options.replay) {
+    auto& player = scene.CreateObject("MatchReplayPlayer").AddComponent<Replays::MatchReplayPlayer>();
+    player.replay = *options.replay;
+    player.quitWhenDone = !options.watchReplay;
+    player.ready = [boot = engine::Ref<Pelliq::GameInitManager>(&boot)] {
+      return boot && !boot->isLoading();
+    };
+    if (options.watchReplay) BuildReplayStatus(scene, player);
+    return;
+  }
+  if (!options.writeReplays) return;
+  auto& recorder = scene.CreateObject("MatchReplayRecorder").AddComponent<Replays::MatchReplayRecorder>();
+  recorder.writer = [folder = options.replaysFolder](const Replays::MatchReplay& replay) {
+    Replays::SaveReplay(replay, folder.empty() ? Replays::ReplaysFolder() : folder);
+  };
+}
+
 }  // namespace
 
-void BuildInitScene(engine::Scene& scene, bool recordMatches) {
+void BuildInitScene(engine::Scene& scene, const InitSceneOptions& options) {
   if (auto* renderer = scene.world().GetSubsystem<engine::Renderer>()) renderer->SetClearColor(Ui::kSpace);
 
   // All of the content is read and checked first: a bad file stops the boot before anything is
@@ -74,7 +116,7 @@ void BuildInitScene(engine::Scene& scene, bool recordMatches) {
   auto& registry = registryObject.AddComponent<Helper::SOReferenceProvider>();
   registry.Configure(std::move(content.settings));
   // Asked for on the command line for this run, or in the settings for every run.
-  registry.SetRecordAfterBoot(recordMatches || settings.RecordMatches);
+  registry.SetRecordAfterBoot(options.recordMatches || settings.RecordMatches);
   registry.SetCatalogues(std::move(content.catalogues));
   const Content::TutorialContent tutorial = content.scenes->tutorial;
   registry.SetSceneContent(std::move(content.scenes));
@@ -91,6 +133,7 @@ void BuildInitScene(engine::Scene& scene, bool recordMatches) {
   BuildTutorialOverlay(scene, tutorial);
 
   scene.CreateObject("ScreenTimer").AddComponent<Helper::ScreenTimer>();
+  BuildMatchReplays(scene, boot, options);
 }
 
 }  // namespace Kelvora

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/build/PlacedShapes.h"
 #include "game/build/CellsUnlocker.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
@@ -98,30 +99,7 @@ const ::Shape* MergeTarget(const ::Shape& shape, const std::vector<::Shape*>& pl
   return nullptr;
 }
 
-const char* PhaseName(GameplayPhases phase) {
-  switch (phase) {
-    case GameplayPhases::PREP:
-      return "PREP";
-    case GameplayPhases::Build:
-      return "Build";
-    case GameplayPhases::Battle:
-      return "Battle";
-    case GameplayPhases::GameOver:
-      return "GameOver";
-  }
-  return "?";
-}
-
 }  // namespace
-
-std::uint64_t MatchAutoplayer::Hash(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const unsigned char c : text) {
-    hash ^= c;
-    hash *= 0x100000001b3ull;
-  }
-  return hash;
-}
 
 std::string MatchAutoplayer::Progress() const {
   return fmt::format("the autoplayer had finished {} of {} matches", matchesPlayed_, matches);
@@ -131,24 +109,6 @@ void MatchAutoplayer::Start() {
   input_ = std::make_unique<engine::InputScript>(world());
 }
 
-void MatchAutoplayer::OnEnable() {
-  subscriptions_.emplace_back(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
-                              Callback::Bind(this, &MatchAutoplayer::OnPhase));
-  subscriptions_.emplace_back(EventID::EVENT_BATTLE_ROUND_ENDED,
-                              Callback::Bind(this, &MatchAutoplayer::OnRoundEnded));
-  subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &MatchAutoplayer::OnGameOver));
-  subscriptions_.emplace_back(EventID::EVENT_CURRENCY_UPDATED,
-                              Callback::Bind(this, &MatchAutoplayer::OnCurrency));
-  subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
-                              Callback::Bind(this, &MatchAutoplayer::OnSceneRequest));
-}
-
-void MatchAutoplayer::OnDisable() {
-  subscriptions_.clear();
-  releases_.Reset();
-  watchedProducer_.reset();
-}
-
 void MatchAutoplayer::Update() {
   GameplayManager* match = GameplayManager::Instance();
   if (match != nullptr && !inMatch_) {
@@ -156,16 +116,13 @@ void MatchAutoplayer::Update() {
     talentsDone_ = talentPicked_ = false;
     matchFinished_ = false;
     resultShownAt_ = -1.0f;
-    scoredPlayer_ = scoredEnemy_ = 0;
     buildRound_ = battleRound_ = 0;
-    matchStartedAt_ = world().time().time();
     // A recorded game says that the autoplayer played it, by which policy and from which seed.
     if (auto* recorder = FindInScenes<Drovane::Gameplay::PlayerMoveRecorder>(world()))
       recorder->nameSuffix = fmt::format("-auto-{}-s{}", policy.name, engine::Random::CurrentSeed());
   } else if (match == nullptr) {
     inMatch_ = false;
   }
-  WatchProduction();
   if (world().time().frameCount() < busyUntil_) return;
   if (CloseTutorial()) return;
   if (match != nullptr) {
@@ -267,7 +224,6 @@ bool MatchAutoplayer::UpgradeModules() {
 }
 
 void MatchAutoplayer::InMatch(GameplayManager& match) {
-  ReportRounds(match);
   if (match.IsGameOver()) {
     GameOver(match);
     return;
@@ -280,7 +236,8 @@ void MatchAutoplayer::GameOver(const GameplayManager& match) {
   const auto* screen = FindInScenes<Drovane::UIGameOver>(world());
   if (screen == nullptr || !screen->shown()) return;
   if (!matchFinished_) {
-    FinishMatch(match);
+    matchFinished_ = true;
+    ++matchesPlayed_;
     ReportRewards(*screen);
   }
   // The experience bar runs to its end first, then the chest's cards, when there is one.
@@ -354,7 +311,7 @@ bool MatchAutoplayer::PlaceShape(GameplayManager& match) {
     std::stable_sort(dealt.begin(), dealt.end(),
                      [](const ::Shape* a, const ::Shape* b) { return Worth(*a) > Worth(*b); });
   }
-  const std::vector<::Shape*> placed = ScriptedMoves::PlacedShapes(*ship);
+  const std::vector<::Shape*> placed = Drovane::Gameplay::PlacedShapes(*ship);
   const auto merge = [&](const ::Shape& shape) {
     if (policy.merging == AutoplayPolicy::Merging::Never) return false;
     const ::Shape* equal = MergeTarget(shape, placed);
@@ -388,7 +345,7 @@ bool MatchAutoplayer::RerollHand(GameplayManager& match) {
       rerollsThisBuild_ >= policy.maxRerollsPerBuild)
     return false;
   const auto hasUnits = [](const ::Shape* shape) { return Worth(*shape) == kUnitWorth; };
-  const std::vector<::Shape*> placed = ScriptedMoves::PlacedShapes(*ship);
+  const std::vector<::Shape*> placed = Drovane::Gameplay::PlacedShapes(*ship);
   if (!policy.rerollForShapes) {
     if (std::any_of(placed.begin(), placed.end(), hasUnits)) return false;
     for (const ::Shape* shape : engine::Live(hand->shapes())) {
@@ -473,54 +430,6 @@ bool MatchAutoplayer::LaunchDrones() {
   return false;
 }
 
-void MatchAutoplayer::WatchProduction() {
-  using Drovane::Gameplay::PlayerUnitSpawner;
-  PlayerUnitSpawner* producer = PlayerUnitSpawner::Instance();
-  if (producer == watchedProducer_.get()) return;
-  watchedProducer_ = producer;
-  releases_.Reset();
-  if (producer == nullptr) return;
-  releases_ =
-      producer->OnUnitSpawns.Connect([this](const Drovane::DroneTemplate& drone, int count, int level) {
-        Record("launch", fmt::format("{} x{} L{}", drone.DroneID(), count, level));
-      });
-}
-
-void MatchAutoplayer::ReportRounds(const GameplayManager& match) {
-  const int player = match.PlayerScore();
-  const int enemy = match.EnemyScore();
-  if (player == scoredPlayer_ && enemy == scoredEnemy_) return;
-  const bool playerScored = player > scoredPlayer_;
-  const bool enemyScored = enemy > scoredEnemy_;
-  const std::string& result = playerScored && enemyScored ? match.settings.DrawText
-                              : playerScored              ? match.settings.VictoryText
-                                                          : match.settings.DefeatText;
-  scoredPlayer_ = player;
-  scoredEnemy_ = enemy;
-  std::string how;
-  if (const auto& battle = match.LastBattleRound(); battle && battle->round == match.CurrentRound()) {
-    using Ending = GameplayManager::BattleRoundResult::Ending;
-    how = fmt::format(", {} after {:.0f} s; hull lost: player {:.0f}, enemy {:.0f}",
-                      battle->ending == Ending::PlayerDestroyed  ? "player's mothership destroyed"
-                      : battle->ending == Ending::EnemyDestroyed ? "enemy mothership destroyed"
-                                                                 : "time ran out",
-                      battle->seconds, battle->playerHullLoss, battle->enemyHullLoss);
-  }
-  Say(fmt::format("match {} round {}: {} ({}-{}){}", matchesPlayed_ + firstMatchNumber, match.CurrentRound(),
-                  result, player, enemy, how));
-}
-
-void MatchAutoplayer::FinishMatch(const GameplayManager& match) {
-  matchFinished_ = true;
-  ++matchesPlayed_;
-  const bool won = match.PlayerScore() > match.EnemyScore();
-  Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x}), {:.0f} s of game time",
-                  matchesPlayed_ + firstMatchNumber - 1,
-                  won ? match.settings.VictoryText : match.settings.DefeatText, match.PlayerScore(),
-                  match.EnemyScore(), match.CurrentRound(), Hash(eventLog_),
-                  world().time().time() - matchStartedAt_));
-}
-
 bool MatchAutoplayer::TapButton(const std::string& name) {
   const engine::ui::Button* button = FindInScenes<engine::ui::Button>(world(), name);
   if (button == nullptr || !button->gameObject().activeInHierarchy()) return false;
@@ -571,81 +480,6 @@ bool MatchAutoplayer::ApplyDeck() {
   engine::Log::Info("Autoplayer: deck set to {}", fmt::join(chosenDeck, ","));
   deckApplied_ = true;
   return true;
-}
-
-void MatchAutoplayer::Record(const char* event, const std::string& detail) {
-  eventLog_ += fmt::format("{} {} {}\n", world().time().frameCount(), event, detail);
-}
-
-void MatchAutoplayer::OnPhase(const std::any& arg) {
-  const auto* phase = std::any_cast<GameplayPhases>(&arg);
-  if (phase == nullptr) return;
-  Record("phase", PhaseName(*phase));
-  const GameplayManager* match = GameplayManager::Instance();
-  ReportOpponent(match, *phase);
-  // What the player built goes into the log with every battle.
-  const Drovane::Gameplay::SpaceShip* ship = match != nullptr ? match->playerShip.get() : nullptr;
-  if (*phase != GameplayPhases::Battle || ship == nullptr) return;
-  for (const ::Shape* shape : ScriptedMoves::PlacedShapes(*ship)) {
-    Record("placed", fmt::format("{} L{} at {},{}", shape->ShapeID(), shape->Level(), shape->Coords().first,
-                                 shape->Coords().second));
-  }
-}
-
-void MatchAutoplayer::OnRoundEnded(const std::any& arg) {
-  const auto* round = std::any_cast<int>(&arg);
-  if (round == nullptr) return;
-  Record("round-ended", std::to_string(*round));
-  const auto* opponent = FindInScenes<Drovane::Gameplay::EnemyAI>(world());
-  if (opponent == nullptr || opponent->Record() == nullptr) return;
-  const Drovane::Gameplay::EnemyAI::RoundTally& tally = opponent->Tally();
-  Say(fmt::format("match {} round {} battle: the enemy released {} formations of {} drones in all",
-                  matchesPlayed_ + firstMatchNumber, *round, tally.formations, tally.drones));
-}
-
-void MatchAutoplayer::ReportOpponent(const GameplayManager* match, GameplayPhases phase) {
-  const auto* opponent = FindInScenes<Drovane::Gameplay::EnemyAI>(world());
-  if (match == nullptr || opponent == nullptr) return;
-  const int number = matchesPlayed_ + firstMatchNumber;
-  const int round = match->CurrentRound();
-  if (phase == GameplayPhases::Build) {
-    buildStartedAt_ = world().time().timePrecise();
-    if (round != 1) return;
-    const auto& record = Pelliq::GameDataManager::GetInstance().PlayerData();
-    Say(fmt::format("match {} opponent: {} ({}), {}", number, record.CurrentBotName,
-                    Drovane::OpponentTierLabel(record.CurrentBotTier, record.CurrentBotLevelMod),
-                    opponent->Record() != nullptr ? "replaying " + opponent->EnemyName()
-                                                  : "no recorded game to replay: the scripted waves fight"));
-    return;
-  }
-  if (phase != GameplayPhases::Battle || opponent->Record() == nullptr) return;
-  const Drovane::Gameplay::EnemyAI::RoundTally& tally = opponent->Tally();
-  const std::string ready =
-      tally.readyAfter >= 0.0f ? fmt::format("ready after {:.0f} s", tally.readyAfter) : "not ready";
-  Say(
-      fmt::format("match {} round {} build: the enemy placed {}, merged {} and removed {} shapes, {}; the "
-                  "battle began after {:.0f} s of the {:.0f} s countdown",
-                  number, round, tally.placed, tally.upgraded, tally.removed, ready,
-                  world().time().timePrecise() - buildStartedAt_, match->settings.buildPhaseDuration));
-}
-
-void MatchAutoplayer::OnGameOver(const std::any& arg) {
-  if (const auto* won = std::any_cast<bool>(&arg)) Record("game-over", *won ? "won" : "lost");
-}
-
-void MatchAutoplayer::OnCurrency(const std::any& arg) {
-  if (const auto* update = std::any_cast<Pelliq::CurrencyUpdateData>(&arg)) {
-    Record("currency", fmt::format("{} {} {}", static_cast<int>(update->Type), update->ModifiedValue,
-                                   update->CurrentValue));
-  }
-}
-
-void MatchAutoplayer::OnSceneRequest(const std::any& arg) {
-  const auto* scene = std::any_cast<ESceneIndex>(&arg);
-  if (scene == nullptr) return;
-  // A game-scene request opens the next match's log.
-  if (*scene == ESceneIndex::EGameScene) eventLog_.clear();
-  Record("scene-request", std::to_string(static_cast<int>(*scene)));
 }
 
 }  // namespace Kelvora

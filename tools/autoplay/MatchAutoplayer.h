@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,10 +36,8 @@ class UIGameOver;
 // world to quit once the last match is over. A tutorial screen that opens on the way is read and
 // closed first.
 //
-// It reports each round's result (how the battle ended and the hull each side lost) and each
-// match's final score as lines of text, the last with a hash of the match's event log (every bus
-// event of the match with the frame it came in) and the match's length in game seconds. The same
-// seed gives the same lines.
+// The match's own lines (Replays::MatchCommentary) tell how each match went; the autoplayer adds
+// the upgrades it bought and each match's rewards. The same seed gives the same lines.
 //
 // That is the "steady" policy; `policy` makes a weaker or a stronger player out of the same moves
 // (AutoplayPolicy).
@@ -69,15 +66,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   int matchesPlayed() const { return matchesPlayed_; }
   bool finished() const override { return matchesPlayed_ >= matches; }
   std::string Progress() const override;
-  // The current (or last) match's event log, one event a line.
-  const std::string& eventLog() const { return eventLog_; }
-
-  // FNV-1a over `text`.
-  static std::uint64_t Hash(const std::string& text);
-
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
 
  private:
@@ -102,8 +91,6 @@ class MatchAutoplayer : public ScriptedPlayer {
   void Battle(GameplayManager& match);
   // Taps the first card that holds a formation; false when none does.
   bool LaunchDrones();
-  void ReportRounds(const GameplayManager& match);
-  void FinishMatch(const GameplayManager& match);
   // At the game-over screen: opens the chest when one is offered, waits for its reveal, then
   // continues to the menu.
   void GameOver(const GameplayManager& match);
@@ -116,45 +103,25 @@ class MatchAutoplayer : public ScriptedPlayer {
   // there yet.
   bool ApplyDeck();
 
-  void Record(const char* event, const std::string& detail);
-  void OnPhase(const std::any& arg);
-  void OnRoundEnded(const std::any& arg);
-  // Says who the opponent is and which recorded game it replays at the first build, and what it
-  // built when each battle begins.
-  void ReportOpponent(const GameplayManager* match, GameplayPhases phase);
-  void OnGameOver(const std::any& arg);
-  void OnCurrency(const std::any& arg);
-  void OnSceneRequest(const std::any& arg);
-  // Follows the releases of the match's unit production into the event log.
-  void WatchProduction();
-
   std::unique_ptr<engine::InputScript> input_;
   int cardTaps_ = 0;
-  engine::Ref<Drovane::Gameplay::PlayerUnitSpawner> watchedProducer_;
-  engine::Connection releases_;
   int busyUntil_ = 0;
   int rerollsThisBuild_ = 0;
   int lockPanelsThisBuild_ = 0;
   bool deckApplied_ = false;
-  // Game time at which the match's scene came up, and the running battle began.
-  float matchStartedAt_ = 0.0f;
+  // Game time at which the running battle began.
   float battleStartedAt_ = 0.0f;
   int matchesPlayed_ = 0;
   bool inMatch_ = false;
   // This menu visit's talent purchase is over (bought, or nothing affordable).
   bool talentsDone_ = false;
   bool talentPicked_ = false;
-  int scoredPlayer_ = 0;
-  int scoredEnemy_ = 0;
   int buildRound_ = 0;
   int movesThisBuild_ = 0;
   int battleRound_ = 0;
   bool matchFinished_ = false;
   // When the game-over screen had shown its experience bar; below 0 before.
   float resultShownAt_ = -1.0f;
-  std::string eventLog_;
-  double buildStartedAt_ = 0.0;
-  std::vector<EventSubscription> subscriptions_;
 };
 
 }  // namespace Kelvora

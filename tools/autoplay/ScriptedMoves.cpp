@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 #include "engine/core/World.h"
@@ -23,16 +22,6 @@ namespace {
 constexpr int kDragSteps = 6;
 
 }  // namespace
-
-std::vector<::Shape*> PlacedShapes(const Drovane::Gameplay::SpaceShip& ship) {
-  std::vector<::Shape*> shapes;
-  std::set<::Shape*> seen;
-  for (const Cell* cell : engine::Live(ship.GridCells())) {
-    if (::Shape* shape = cell->OccupiedShape(); shape != nullptr && seen.insert(shape).second)
-      shapes.push_back(shape);
-  }
-  return shapes;
-}
 
 Cell* FreeAnchor(const ::Shape& shape, const GridGenerator& grid) {
   auto squares = engine::Live(shape.shapeCells());

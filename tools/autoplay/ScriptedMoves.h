@@ -23,9 +23,6 @@ class SpaceShip;
 // script and the match's autoplayer share.
 namespace ScriptedMoves {
 
-// The shapes on `ship`, each once, in grid order.
-std::vector<::Shape*> PlacedShapes(const Drovane::Gameplay::SpaceShip& ship);
-
 // The first cell, row by row, on which `shape`'s first square can go with every square on an
 // open, free cell; null when there is none.
 Drovane::Gameplay::Cell* FreeAnchor(const ::Shape& shape, const GridGenerator& grid);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/build/PlacedShapes.h"
 #include "game/build/CellsUnlocker.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
@@ -22,7 +23,7 @@ namespace {
 
 using Drovane::Gameplay::Cell;
 using ScriptedMoves::FreeAnchor;
-using ScriptedMoves::PlacedShapes;
+using Drovane::Gameplay::PlacedShapes;
 
 }  // namespace
 

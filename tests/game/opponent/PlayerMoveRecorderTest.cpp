@@ -47,7 +47,7 @@ class RecordedMatch {
  public:
   explicit RecordedMatch(bool record) {
     boot.scenes().RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene",
-                                [record](engine::Scene& scene) { Kelvora::BuildInitScene(scene, record); });
+                                [record](engine::Scene& scene) { Kelvora::BuildInitScene(scene, {.recordMatches = record}); });
     boot.Boot();
     EnterMatch();
   }

@@ -17,6 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/storage/ContentFiles.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/build/PlacedShapes.h"
 #include "game/build/Shape.h"
 #include "game/content/GameContent.h"
 #include "game/content/PlayRecordContent.h"
@@ -72,7 +73,7 @@ std::vector<std::string> PlayHeadlessIn(
                                              lines.push_back(line);
                                              if (onLine) onLine(line);
                                            },
-                                           1, policy, deck, record));
+                                           1, policy, deck, {.recordMatches = record}));
     app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
     // Far more frames than the matches need: the run ends by itself once the last one is over.
     EXPECT_EQ(app.Run(60 * 60 * 30 * matches), 0);
@@ -272,7 +273,7 @@ class BattleGrids {
     if (phase == nullptr || *phase != Kelvora::GameplayPhases::Battle || match == nullptr) return;
     const auto* ship = (enemy_ ? match->enemyShip : match->playerShip).get();
     std::vector<std::string> shapes;
-    for (const ::Shape* shape : Kelvora::ScriptedMoves::PlacedShapes(*ship)) {
+    for (const ::Shape* shape : Kelvora::Drovane::Gameplay::PlacedShapes(*ship)) {
       shapes.push_back(fmt::format("{} L{} at {},{}", shape->ShapeID(), shape->Level(), shape->Coords().first,
                                    shape->Coords().second));
     }
