@@ -27,6 +27,7 @@
 #include "game/scenes/DeckPage.h"
 #include "game/scenes/MainMenuLayout.h"
 #include "game/scenes/MenuMusic.h"
+#include "game/scenes/ReplaysPage.h"
 #include "game/scenes/SettingsPage.h"
 #include "game/scenes/TalentsPage.h"
 #include "game/scenes/TitleCard.h"
@@ -260,6 +261,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   AttachTalentsMarker(talents, canvas, "Talents Tab");
   BuildTopBar(canvas);
   BuildSettingsPage(canvas, *battle.Container);
+  BuildReplaysPage(canvas, *battle.Container);
   BuildBanners(scene);
   BuildMenuMusic(scene);
 }

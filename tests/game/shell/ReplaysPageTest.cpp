@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/SharedTypes.h"
+#include "game/replay/ReplayFolder.h"
+#include "game/shell/MenuPanel_Replays.h"
+#include "tests/game/replay/ReplayFixture.h"
+#include "tests/game/shell/BootWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kelvora::ESceneIndex;
+using Kelvora::Shell::MenuPanel_Replays;
+using kelvora_test::BootWorld;
+
+// The launcher of a test: notes the files it is handed and answers as told.
+struct LauncherSpy {
+  LauncherSpy() {
+    MenuPanel_Replays::SetLauncher([this](const fs::path& file, std::string& error) {
+      files.push_back(file);
+      error = refusal;
+      return refusal.empty();
+    });
+  }
+  ~LauncherSpy() { MenuPanel_Replays::SetLauncher(nullptr); }
+  LauncherSpy(const LauncherSpy&) = delete;
+  LauncherSpy& operator=(const LauncherSpy&) = delete;
+
+  std::vector<fs::path> files;
+  std::string refusal;
+};
+
+struct ReplaysMenu {
+  BootWorld boot;
+
+  void Tap(const std::string& button) {
+    boot.Tap(ESceneIndex::EMainMenu, button);
+    boot.test.Step(10);
+  }
+  MenuPanel_Replays& panel() {
+    return *boot.Find(ESceneIndex::EMainMenu, "Replays")->GetComponent<MenuPanel_Replays>();
+  }
+  bool Shown(const std::string& object) {
+    return boot.Find(ESceneIndex::EMainMenu, object)->activeInHierarchy();
+  }
+  std::string Row(int row) {
+    const MenuPanel_Replays::Row& entry = panel().rows.at(static_cast<std::size_t>(row));
+    return entry.txt_when->text + " | " + entry.txt_opponent->text + " | " + entry.txt_result->text;
+  }
+  std::string Message() { return panel().txt_message->text; }
+};
+
+// Saved one minute apart, match numbers counting up: the n-th is "2026-12-25T<10 + n/60>:<n%60>:00Z".
+fs::path SaveNth(int n) {
+  auto replay =
+      kelvora_test::SampleReplay(fmt::format("2026-12-25T{:02}:{:02}:00Z", 10 + n / 60, n % 60), n + 1);
+  replay.opponentName = fmt::format("Pilot {}", n + 1);
+  replay.result = n % 2 == 0 ? "Victory" : "Defeat";
+  return Kelvora::Replays::SaveReplay(replay);
+}
+
+TEST(ReplaysPage, TheListIsNewestFirstPagesThroughAllFiftyAndWatchHandsOverTheFile) {
+  LauncherSpy launcher;
+  ReplaysMenu menu;
+  std::vector<fs::path> saved;
+  for (int n = 0; n < 52; ++n) saved.push_back(menu.boot.data.path() / "replays" / SaveNth(n).filename());
+  menu.boot.Boot();
+
+  EXPECT_FALSE(menu.Shown("Replays Card"));
+  menu.Tap("Replays Button");
+  ASSERT_TRUE(menu.Shown("Replays Card"));
+  ASSERT_EQ(menu.panel().replays().size(), 50u) << "the folder keeps the last 50";
+  EXPECT_EQ(menu.Row(0), "2026-12-25 10:51 UTC | vs Pilot 52 (HARD -1) | Defeat 2-1");
+  EXPECT_EQ(menu.Row(1), "2026-12-25 10:50 UTC | vs Pilot 51 (HARD -1) | Victory 2-1");
+  EXPECT_TRUE(menu.Shown("Replays Pager"));
+  EXPECT_EQ(menu.panel().txt_page->text, "1 / 10");
+  EXPECT_FALSE(menu.Shown("No Replays"));
+  EXPECT_FALSE(menu.boot.Find(ESceneIndex::EMainMenu, "Previous Replays Button")
+                   ->GetComponent<engine::ui::Button>()
+                   ->interactable());
+
+  menu.Tap("Watch Button 2");
+  ASSERT_EQ(launcher.files.size(), 1u);
+  EXPECT_EQ(launcher.files[0], saved[50]);
+
+  for (int page = 2; page <= 10; ++page) menu.Tap("Next Replays Button");
+  EXPECT_EQ(menu.panel().txt_page->text, "10 / 10");
+  EXPECT_TRUE(menu.Shown("Replay Row 5"));
+  EXPECT_EQ(menu.Row(4), "2026-12-25 10:02 UTC | vs Pilot 3 (HARD -1) | Victory 2-1") << "the oldest kept";
+  menu.Tap("Next Replays Button");
+  EXPECT_EQ(menu.panel().txt_page->text, "10 / 10") << "no page after the last";
+  menu.Tap("Watch Button 5");
+  ASSERT_EQ(launcher.files.size(), 2u);
+  EXPECT_EQ(launcher.files[1], saved[2]);
+  menu.Tap("Previous Replays Button");
+  EXPECT_EQ(menu.panel().txt_page->text, "9 / 10");
+
+  // A launch that fails says why on the page.
+  launcher.refusal = "no display to open a window on";
+  menu.Tap("Watch Button 1");
+  EXPECT_EQ(menu.Message(), "no display to open a window on");
+
+  // Read again each time it is shown: a new match is at the top, on the first page.
+  menu.Tap("Replays Close Button");
+  EXPECT_FALSE(menu.Shown("Replays Card"));
+  SaveNth(52);
+  menu.Tap("Replays Button");
+  EXPECT_EQ(menu.panel().txt_page->text, "1 / 10");
+  EXPECT_EQ(menu.Row(0), "2026-12-25 10:52 UTC | vs Pilot 53 (HARD -1) | Victory 2-1");
+  EXPECT_EQ(menu.Message(), "") << "the last failure is not shown again";
+}
+
+TEST(ReplaysPage, AnEmptyFolderSaysSoAndWithoutALauncherNothingOffersToWatch) {
+  {
+    ReplaysMenu menu;
+    menu.boot.Boot();
+    menu.Tap("Replays Button");
+    EXPECT_TRUE(menu.Shown("No Replays"));
+    EXPECT_EQ(menu.panel().txt_empty->text, "No replays yet: every match you play is kept here.");
+    EXPECT_FALSE(menu.Shown("Replay Row 1"));
+    EXPECT_FALSE(menu.Shown("Replays Pager"));
+  }
+  ReplaysMenu menu;
+  SaveNth(0);
+  menu.boot.Boot();
+  menu.Tap("Replays Button");
+  EXPECT_TRUE(menu.Shown("Replay Row 1"));
+  EXPECT_FALSE(menu.Shown("Replay Row 2"));
+  EXPECT_FALSE(menu.Shown("Watch Button 1"));
+  EXPECT_FALSE(menu.Shown("Replays Pager")) << "one page";
+  EXPECT_EQ(menu.Message(), "Replays cannot be watched from here.");
+}
+
+}  // namespace
