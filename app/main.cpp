@@ -17,7 +17,7 @@
 #include "app/BalanceRun.h"
 #include "app/DeckOption.h"
 #include "app/MatchWorkers.h"
-#include "app/ReplayRun.h"
+#include "game/replay/ReplayDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
 
   // A replay plays in a data folder of its own, made from the replay, whatever --data-dir says.
   std::optional<Kelvora::Replays::MatchReplay> replay;
-  std::optional<Kelvora::ReplayData> replayData;
+  std::optional<Kelvora::Replays::ReplayDataFolder> replayData;
   if (!replayFile.empty()) {
     try {
       replay = Kelvora::Replays::LoadReplay(replayFile);
@@ -357,10 +357,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kelvora: %s\n", error.what());
       return kBadContentExitCode;
     }
-    if (const std::string mismatch = Kelvora::ReplayOriginMismatch(*replay); !mismatch.empty())
+    if (const std::string mismatch = Kelvora::Replays::ReplayOriginMismatch(*replay); !mismatch.empty())
       std::fprintf(stderr, "kelvora: %s\n", mismatch.c_str());
     std::string error;
-    replayData = Kelvora::ReplayData::Prepare(*replay, error);
+    replayData = Kelvora::Replays::ReplayDataFolder::Prepare(*replay, error);
     if (!replayData) {
       std::fprintf(stderr, "kelvora: %s\n", error.c_str());
       return kDataFolderExitCode;

@@ -1,4 +1,4 @@
-#include "app/ReplayRun.h"
+#include "game/replay/ReplayDataFolder.h"
 
 #include <stdlib.h>
 
@@ -14,7 +14,7 @@
 #include "game/replay/ContentHash.h"
 #include "game/save/UserDataManager.h"
 
-namespace Kelvora {
+namespace Kelvora::Replays {
 namespace {
 
 // A replay may come from anyone: the name it gives its opponent's game becomes a file name only
@@ -31,14 +31,14 @@ bool PlainFileName(const std::string& name) {
 
 }  // namespace
 
-std::optional<ReplayData> ReplayData::Prepare(const Replays::MatchReplay& replay, std::string& error) {
+std::optional<ReplayDataFolder> ReplayDataFolder::Prepare(const MatchReplay& replay, std::string& error) {
   std::error_code code;
   std::string pattern = (std::filesystem::temp_directory_path(code) / "kelvora-replay-XXXXXX").string();
   if (code || ::mkdtemp(pattern.data()) == nullptr) {
     error = fmt::format("no temporary folder for the replay's data could be made ({})", pattern);
     return std::nullopt;
   }
-  ReplayData data{std::filesystem::path(pattern)};
+  ReplayDataFolder data{std::filesystem::path(pattern)};
   // The save service names its file from the data folder's root.
   const std::filesystem::path record =
       data.folder_ / std::filesystem::path(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME).relative_path();
@@ -63,17 +63,17 @@ std::optional<ReplayData> ReplayData::Prepare(const Replays::MatchReplay& replay
   return data;
 }
 
-ReplayData::ReplayData(ReplayData&& other) noexcept : folder_(std::exchange(other.folder_, {})) {}
+ReplayDataFolder::ReplayDataFolder(ReplayDataFolder&& other) noexcept : folder_(std::exchange(other.folder_, {})) {}
 
-ReplayData::~ReplayData() {
+ReplayDataFolder::~ReplayDataFolder() {
   if (folder_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
-std::string ReplayOriginMismatch(const Replays::MatchReplay& replay) {
+std::string ReplayOriginMismatch(const MatchReplay& replay) {
   const std::string build = Shell::BuildVersion();
-  const std::string content = Replays::ContentHash(engine::ContentRoot());
+  const std::string content = ContentHash(engine::ContentRoot());
   if (replay.build == build && replay.contentHash == content) return {};
   return fmt::format(
       "this replay was made by Kelvora {} with content {}, and this is Kelvora {} with content {}: it may not "
@@ -81,4 +81,4 @@ std::string ReplayOriginMismatch(const Replays::MatchReplay& replay) {
       replay.build, replay.contentHash, build, content);
 }
 
-}  // namespace Kelvora
+}  // namespace Kelvora::Replays
