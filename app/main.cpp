@@ -360,7 +360,9 @@ int main(int argc, char** argv) {
     if (const std::string mismatch = Kelvora::Replays::ReplayOriginMismatch(*replay); !mismatch.empty())
       std::fprintf(stderr, "kelvora: %s\n", mismatch.c_str());
     std::string error;
-    replayData = Kelvora::Replays::ReplayDataFolder::Prepare(*replay, error);
+    std::optional<Kelvora::Replays::ReplayDataFolder> prepared =
+        Kelvora::Replays::ReplayDataFolder::Prepare(*replay, error);
+    if (prepared) replayData.emplace(std::move(*prepared));
     if (!replayData) {
       std::fprintf(stderr, "kelvora: %s\n", error.c_str());
       return kDataFolderExitCode;

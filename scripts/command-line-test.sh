@@ -151,7 +151,8 @@ else
 fi
 
 # --jobs: the matches, each in a process of its own, print the same lines however many run at
-# once, and leave the starting data folder (here a record one match has been played on) as it was.
+# once, and leave the starting data folder (here a record one match has been played on) as it was
+# but for their replays, which they keep in its replays/.
 "$binary" --headless --matches 1 --seed 5 --data-dir "$work/jobs-start" >/dev/null 2>&1 </dev/null ||
   fail "the match that makes the starting record of the --jobs runs failed"
 # That match's end is reported in the data folder's analytics file.
@@ -171,8 +172,10 @@ if [ "$(grep -c '^match [123]: ' "$work/jobs-1")" != 3 ]; then
   fail "--jobs 1 --matches 3 does not print three final scores: $(cat "$work/jobs-1")"
 elif ! cmp -s "$work/jobs-1" "$work/jobs-3"; then
   fail "--jobs 1 and --jobs 3 print different lines: $(diff "$work/jobs-1" "$work/jobs-3")"
-elif ! diff -r "$work/jobs-start-before" "$work/jobs-start" >/dev/null; then
-  fail "--jobs changed the starting data folder: $(diff -r "$work/jobs-start-before" "$work/jobs-start")"
+elif ! diff -r -x replays "$work/jobs-start-before" "$work/jobs-start" >/dev/null; then
+  fail "--jobs changed the starting data folder: $(diff -r -x replays "$work/jobs-start-before" "$work/jobs-start")"
+elif [ "$(find "$work/jobs-start/replays" -name '*.json' | wc -l)" != 7 ]; then
+  fail "the first match and the two --jobs runs of three did not leave 7 replays: $(ls "$work/jobs-start/replays")"
 else
   echo "ok: --jobs 1 and --jobs 3 print the same three matches"
 fi
@@ -192,6 +195,25 @@ elif ! grep -q "Analytics Event: GameOver WIN" "$work/stderr"; then
 else
   echo "ok: match 2 of a --jobs run replayed alone"
 fi
+
+# --replay: the newest replay (match 3 of the --jobs 3 run) plays again headless with the lines
+# its match printed and says it played as recorded; one of another format version or none at all
+# is refused before anything starts, and a replay takes no autoplayer.
+replay=$(find "$work/jobs-start/replays" -name '*-m3*.json' | sort | tail -n 1)
+status=0
+"$binary" --headless --replay "$replay" >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+if [ "$status" != 0 ] || ! diff <(grep '^match 3' "$work/jobs-3" | grep -v ' rewards: ') "$work/stdout" >/dev/null; then
+  fail "--replay of match 3 (status $status) does not print its lines: $(diff <(grep '^match 3' "$work/jobs-3") "$work/stdout") $(tail -c 600 "$work/stderr")"
+elif ! grep -q "^replay verified: " "$work/stderr"; then
+  fail "--replay of match 3 does not say it played as recorded: $(tail -c 600 "$work/stderr")"
+else
+  echo "ok: --replay plays match 3 again with its lines"
+fi
+sed 's/"version": 1,/"version": 2,/' "$replay" >"$work/version2.json"
+check 3 'version2.json: /version: replay format version 2 is not supported \(this build reads version 1\)' \
+  "--headless --replay '$work/version2.json'"
+check 3 'missing.json' "--headless --replay '$work/missing.json'"
+check 108 'excludes' "--headless --replay '$replay' --matches 1"
 
 # A worker killed in its match: the others still play and print, the killed one is named.
 "$binary" --headless --matches 2 --seed 5 --jobs 1 --data-dir "$work/jobs-killed" \

@@ -107,6 +107,8 @@ std::string MatchAutoplayer::Progress() const {
 
 void MatchAutoplayer::Start() {
   input_ = std::make_unique<engine::InputScript>(world());
+  // Each match reseeds the shared source from a seed of its own; the run's is the one given.
+  runSeed_ = engine::Random::CurrentSeed();
 }
 
 void MatchAutoplayer::Update() {
@@ -119,7 +121,7 @@ void MatchAutoplayer::Update() {
     buildRound_ = battleRound_ = 0;
     // A recorded game says that the autoplayer played it, by which policy and from which seed.
     if (auto* recorder = FindInScenes<Drovane::Gameplay::PlayerMoveRecorder>(world()))
-      recorder->nameSuffix = fmt::format("-auto-{}-s{}", policy.name, engine::Random::CurrentSeed());
+      recorder->nameSuffix = fmt::format("-auto-{}-s{}", policy.name, runSeed_);
   } else if (match == nullptr) {
     inMatch_ = false;
   }
@@ -225,14 +227,14 @@ bool MatchAutoplayer::UpgradeModules() {
 
 void MatchAutoplayer::InMatch(GameplayManager& match) {
   if (match.IsGameOver()) {
-    GameOver(match);
+    GameOver();
     return;
   }
   if (match.CurrentPhase() == GameplayPhases::Build) Build(match);
   if (match.CurrentPhase() == GameplayPhases::Battle) Battle(match);
 }
 
-void MatchAutoplayer::GameOver(const GameplayManager& match) {
+void MatchAutoplayer::GameOver() {
   const auto* screen = FindInScenes<Drovane::UIGameOver>(world());
   if (screen == nullptr || !screen->shown()) return;
   if (!matchFinished_) {

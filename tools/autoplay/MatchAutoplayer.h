@@ -93,7 +93,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   bool LaunchDrones();
   // At the game-over screen: opens the chest when one is offered, waits for its reveal, then
   // continues to the menu.
-  void GameOver(const GameplayManager& match);
+  void GameOver();
   void ReportRewards(const Drovane::UIGameOver& screen);
   // Taps the centre of the active button called `name` in any loaded scene; false when there is none.
   bool TapButton(const std::string& name);
@@ -109,6 +109,7 @@ class MatchAutoplayer : public ScriptedPlayer {
   int rerollsThisBuild_ = 0;
   int lockPanelsThisBuild_ = 0;
   bool deckApplied_ = false;
+  std::uint64_t runSeed_ = 0;
   // Game time at which the running battle began.
   float battleStartedAt_ = 0.0f;
   int matchesPlayed_ = 0;

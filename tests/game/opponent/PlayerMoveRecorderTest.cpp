@@ -47,7 +47,9 @@ class RecordedMatch {
  public:
   explicit RecordedMatch(bool record) {
     boot.scenes().RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene",
-                                [record](engine::Scene& scene) { Kelvora::BuildInitScene(scene, {.recordMatches = record}); });
+                                [record](engine::Scene& scene) { Kelvora::InitSceneOptions options;
+                                  options.recordMatches = record;
+                                  Kelvora::BuildInitScene(scene, options); });
     boot.Boot();
     EnterMatch();
   }

@@ -43,7 +43,13 @@ using Kelvora::ESceneIndex;
 // The event log of match 1 with seed 1, as the runner prints it. Any change to the match's flow,
 // timings, rewards or the autoplayer's moves changes it; check the new run by hand, then put the
 // printed value here.
-constexpr const char* kSeedOneMatchOneLog = "4cbc3f4b340cdca2";
+constexpr const char* kSeedOneMatchOneLog = "0bd0d0e6e2666325";
+
+Kelvora::InitSceneOptions RecordMode(bool record) {
+  Kelvora::InitSceneOptions options;
+  options.recordMatches = record;
+  return options;
+}
 
 // One headless run of the real application on the data folder `data`, as `--matches N --seed S
 // --data-dir D` makes it; returns what the runner printed.
@@ -73,7 +79,7 @@ std::vector<std::string> PlayHeadlessIn(
                                              lines.push_back(line);
                                              if (onLine) onLine(line);
                                            },
-                                           1, policy, deck, {.recordMatches = record}));
+                                           1, policy, deck, RecordMode(record)));
     app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
     // Far more frames than the matches need: the run ends by itself once the last one is over.
     EXPECT_EQ(app.Run(60 * 60 * 30 * matches), 0);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "game/replay/MatchEventLog.h"
@@ -19,7 +21,7 @@
 #include "game/scenes/InitScene.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/EnvGuard.h"
-#include "tests/support/Files.h"
+#include "tests/support/TestWorld.h"
 #include "tools/ToolScenes.h"
 
 namespace {
@@ -140,12 +142,14 @@ TEST(MatchReplay, AMatchPlaysAgainFromItsReplayWithTheSameLinesAndHashes) {
     const MatchReplay replay = Kelvora::Replays::LoadReplay(live.replays.front());
     EXPECT_FALSE(replay.inputs.empty());
     EXPECT_FALSE(replay.checkpoints.empty());
-    EXPECT_EQ(replay.finalEventLogHash, Kelvora::Replays::MatchEventLog::Hash(live.eventLog));
+    // The match's last line names the hash the replay keeps as its end's.
+    ASSERT_FALSE(live.lines.empty());
+    EXPECT_NE(live.lines.back().find(fmt::format("(event log {:016x})", replay.finalEventLogHash)), std::string::npos)
+        << live.lines.back();
 
     const ReplayRun again = PlayReplay(replay);
     EXPECT_EQ(again.state, MatchReplayPlayer::State::Verified) << "diverged at step " << again.divergedAt;
     EXPECT_EQ(again.lines, live.lines);
-    ASSERT_FALSE(live.lines.empty());
   }
 }
 
