@@ -65,7 +65,7 @@ struct BuildBench {
     engine::Log::SetConsoleLevel(engine::LogLevel::Info);
   }
 
-  engine::World world{engine::ClockKind::Simulated};
+  engine::World world;
   engine::Scene* scene = nullptr;
   SpaceShip* ship = nullptr;
 };

@@ -4,17 +4,8 @@
 #include <bit>
 
 namespace engine {
-namespace {
 
-std::unique_ptr<WallClock> MakeClock(ClockKind kind) {
-  if (kind == ClockKind::Real) return std::make_unique<RealWallClock>();
-  return std::make_unique<SimulatedWallClock>();
-}
-
-}  // namespace
-
-World::World(ClockKind clock)
-    : time_(MakeClock(clock)), routines_(time_), scenes_(std::make_unique<SceneManager>(*this)) {}
+World::World() : routines_(time_), scenes_(std::make_unique<SceneManager>(*this)) {}
 
 World::~World() {
   scenes_->UnloadEverything();
@@ -126,6 +117,10 @@ void World::Step(float unscaledSeconds, bool render) {
   routines_.RunEndOfFramePhase();
   if (render) ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
   FlushDestroys();
+}
+
+void World::Redraw() {
+  ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
 }
 
 void World::Destroy(GameObject& object, float delay) {

@@ -14,17 +14,17 @@
 
 namespace engine {
 
-enum class ClockKind { Real, Simulated };
-
 // The running game: time, scenes, components, routines and engine subsystems, stepped one
 // frame at a time. Frame order:
 //   input (subsystems' BeginFrame) -> scene loads and unloads -> Start of new components ->
 //   fixed steps (subsystems' FixedStep, then FixedUpdate) -> Update -> routines waiting for a
 //   frame, seconds or a condition -> LateUpdate -> end-of-frame routines -> render ->
 //   pending destroys.
+// A frame here is one step of the simulation; the application runs a whole number of them for
+// each picture it shows.
 class World {
  public:
-  explicit World(ClockKind clock = ClockKind::Simulated);
+  World();
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -37,6 +37,10 @@ class World {
   // Runs one frame whose real length was `unscaledSeconds`. Without `render` the subsystems'
   // Render is left out: a frame whose picture nobody sees.
   void Step(float unscaledSeconds, bool render = true);
+  // Draws the world as it stands without running a frame: only the subsystems' Render, the
+  // clock, the frame count and the input untouched (a window showing a paused replay, or a
+  // picture in which no step came due).
+  void Redraw();
 
   // Destroys at the end of the frame, or once `delay` seconds of scaled time have passed.
   void Destroy(GameObject& object, float delay = 0.0f);
@@ -66,6 +70,14 @@ class World {
   // only more of them a frame, and plays out exactly as it would at 1. Read at each frame's start.
   int stepsPerFrame() const { return stepsPerFrame_; }
   void SetStepsPerFrame(int steps) { stepsPerFrame_ = steps < 1 ? 1 : steps; }
+
+  // Watching a replay: while paused the application runs no step but still draws; the rate
+  // (1, 2 or 4; at least 1) multiplies the steps due on top of stepsPerFrame. Read at each
+  // frame's start, and the pause also before each step.
+  bool playbackPaused() const { return playbackPaused_; }
+  void SetPlaybackPaused(bool paused) { playbackPaused_ = paused; }
+  int playbackRate() const { return playbackRate_; }
+  void SetPlaybackRate(int rate) { playbackRate_ = rate < 1 ? 1 : rate; }
 
   // Asks the application to stop after the current frame.
   void RequestQuit() { quitRequested_ = true; }
@@ -122,6 +134,8 @@ class World {
   double fixedAccumulator_ = 0.0;
   int targetFrameRate_ = 60;
   int stepsPerFrame_ = 1;
+  int playbackRate_ = 1;
+  bool playbackPaused_ = false;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   Signal<> applicationQuitting_;

@@ -34,15 +34,21 @@ void Keyboard::BeginFrame(World& world) {
   wentUp_.clear();
   if (queue_.empty()) return;
   const int frame = world.time().frameCount();
+  std::vector<KeyEvent> due;
   std::vector<Pending> later;
   for (const Pending& pending : queue_) {
     if (pending.frame <= frame) {
-      Deliver(pending.event);
+      due.push_back(pending.event);
     } else {
       later.push_back(pending);
     }
   }
+  // Listeners may queue more; that goes to a later frame.
   queue_ = std::move(later);
+  for (const KeyEvent& event : due) {
+    delivered_.Invoke(event);
+    Deliver(event);
+  }
 }
 
 void Keyboard::Deliver(const KeyEvent& event) {

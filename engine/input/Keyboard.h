@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -38,6 +39,12 @@ class Keyboard final : public Subsystem {
   // Went up during this frame's input; false again from the next frame on.
   bool GetKeyUp(Key key) const;
 
+  // Every queued event as it is delivered at the start of a frame, before it is read
+  // (time().frameCount() is that frame's), exactly as it was queued, also one that changes
+  // nothing (a release of a key not held). Played back into Queue at the same frames, these
+  // reproduce the input.
+  Signal<const KeyEvent&>& delivered() { return delivered_; }
+
   // Delivers `event` at the start of frame `frame` (numbered as Time::frameCount counts them), or
   // at the start of the next frame when that one has begun already; 0 means the next frame.
   void Queue(const KeyEvent& event, int frame = 0);
@@ -57,6 +64,7 @@ class Keyboard final : public Subsystem {
   std::vector<Key> wentDown_;
   std::vector<Key> wentUp_;
   std::vector<Pending> queue_;
+  Signal<const KeyEvent&> delivered_;
 };
 
 }  // namespace engine

@@ -68,7 +68,10 @@ void Touch::BeginFrame(World& world) {
   }
   // Listeners may queue more; that goes to a later frame.
   queue_ = std::move(later);
-  for (const TouchEvent& event : due) Deliver(world, event);
+  for (const TouchEvent& event : due) {
+    delivered_.Invoke(event);
+    Deliver(world, event);
+  }
 }
 
 void Touch::Deliver(World& world, const TouchEvent& event) {

@@ -54,6 +54,12 @@ class Touch final : public Subsystem {
   // The finger passed still carries its flags; it is no longer in fingers().
   Signal<const Finger&>& fingerUp() { return fingerUp_; }
 
+  // Every queued event as it is delivered at the start of a frame, before anything acts on it
+  // (time().frameCount() is that frame's), exactly as it was queued: its own space and position,
+  // also one that changes nothing (a move of a finger never pressed). Played back into Queue at
+  // the same frames, these reproduce the input.
+  Signal<const TouchEvent&>& delivered() { return delivered_; }
+
   // Fingers that are down now, by index.
   const std::vector<Finger>& fingers() const { return fingers_; }
   bool IsFingerDown(int index) const { return GetFinger(index) != nullptr; }
@@ -92,6 +98,7 @@ class Touch final : public Subsystem {
   Signal<const Finger&> fingerDown_;
   Signal<const Finger&> fingerMoved_;
   Signal<const Finger&> fingerUp_;
+  Signal<const TouchEvent&> delivered_;
   std::vector<Finger> fingers_;
   std::vector<Pending> queue_;
   CanvasMapping mapping_;

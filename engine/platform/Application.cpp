@@ -18,12 +18,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEventSink.h"
 #include "engine/platform/SdlKeyboardInput.h"
+#include "engine/platform/SdlPlaybackKeys.h"
 #include "engine/platform/SdlRenderBackend.h"
 #include "engine/platform/SdlTouchInput.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlasBuilder.h"
 #include "engine/storage/ContentFiles.h"
+#include "engine/time/FixedStepper.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
@@ -89,6 +91,10 @@ class TerminationSignals {
   struct sigaction previousTerminate_ {};
 };
 
+double SteadySeconds() {
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
 // Sleeps until the next frame is due. A loop that fell behind starts afresh rather than
 // rushing frames to catch up.
 void PaceFrame(Clock::time_point& deadline, int framesPerSecond) {
@@ -109,8 +115,7 @@ void PaceFrame(Clock::time_point& deadline, int framesPerSecond) {
 }  // namespace
 
 Application::Application(ApplicationOptions options)
-    : options_(std::move(options)),
-      world_(std::make_unique<World>(options_.headless ? ClockKind::Simulated : ClockKind::Real)) {
+    : options_(std::move(options)), world_(std::make_unique<World>()) {
   // Present from the start so scenes built before Open register their elements; a window
   // swaps in its own backend.
   renderer_ = &world_->AddSubsystem<Renderer>(
@@ -127,6 +132,7 @@ Application::Application(ApplicationOptions options)
   AddEventSink(*touchInput_);
   keyboardInput_ = std::make_unique<SdlKeyboardInput>(keyboard);
   AddEventSink(*keyboardInput_);
+  playbackKeys_ = std::make_unique<SdlPlaybackKeys>(*world_);
   world_->AddSubsystem<PhysicsWorld>();
   // Silent until a window opens the device, so headless runs never touch one.
   audio_ = &world_->AddSubsystem<AudioSystem>();
@@ -161,7 +167,7 @@ bool Application::Open(std::string& error) {
 
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.windowWidth, options_.windowHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             (options_.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = fmt::format("window creation failed: {}", SDL_GetError());
     CloseWindow();
@@ -221,6 +227,22 @@ void Application::RemoveEventSink(SdlEventSink& sink) {
   std::erase(eventSinks_, &sink);
 }
 
+void Application::SetPlaybackControls(bool on) {
+  if (on == playbackControls_) return;
+  playbackControls_ = on;
+  if (on) {
+    RemoveEventSink(*touchInput_);
+    RemoveEventSink(*keyboardInput_);
+    AddEventSink(*playbackKeys_);
+    return;
+  }
+  RemoveEventSink(*playbackKeys_);
+  // Back in front, where the input was before the game's own sinks.
+  eventSinks_.insert(eventSinks_.begin(), {touchInput_.get(), keyboardInput_.get()});
+  world_->SetPlaybackPaused(false);
+  world_->SetPlaybackRate(1);
+}
+
 void Application::RequestQuitFromPlatform() {
   quitHandler_();
 }
@@ -244,6 +266,21 @@ void Application::PumpEvents() {
   }
 }
 
+int Application::StepsDue(FixedStepper& stepper, double& previousFrame) {
+  World& world = *world_;
+  const int speed = world.stepsPerFrame() * world.playbackRate();
+  if (options_.headless && !options_.frameClock) return world.playbackPaused() ? 0 : speed;
+  const double now = options_.frameClock ? options_.frameClock() : SteadySeconds();
+  const double elapsed = now - previousFrame;
+  previousFrame = now;
+  // Time spent paused is not owed afterwards.
+  if (world.playbackPaused()) {
+    stepper.Reset();
+    return 0;
+  }
+  return stepper.Advance(elapsed, speed);
+}
+
 int Application::Run(int maxFrames) {
   const bool windowed = !options_.headless;
   if (windowed && window_ == nullptr) {
@@ -253,29 +290,34 @@ int Application::Run(int maxFrames) {
 
   TerminationSignals signals;
   World& world = *world_;
-  Clock::time_point previousFrame = Clock::now();
-  Clock::time_point deadline = previousFrame;
+  // A faster game is more whole steps of the same length, not longer ones, so it plays out the
+  // same at any speed and any frame rate.
+  FixedStepper stepper(options_.frameStep);
+  double previousFrame = options_.frameClock ? options_.frameClock() : SteadySeconds();
+  const bool paced = windowed && !options_.frameClock;
+  Clock::time_point deadline = Clock::now();
   int frames = 0;
   while (!world.quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
     TakeTerminationSignal();
     if (windowed) PumpEvents();
     if (world.quitRequested()) break;
 
-    float step = options_.frameStep;
-    if (windowed) {
-      const Clock::time_point now = Clock::now();
-      if (frames > 0) step = std::chrono::duration<float>(now - previousFrame).count();
-      previousFrame = now;
+    const int steps = StepsDue(stepper, previousFrame);
+    bool drawn = false;
+    for (int i = 0; i < steps; ++i) {
+      // Input is sampled per step: what arrived meanwhile goes to the step that follows.
+      if (windowed && i > 0) PumpEvents();
+      if (world.quitRequested() || world.playbackPaused()) break;
+      const bool last = i + 1 == steps;
+      world.Step(options_.frameStep, last);
+      drawn = last;
     }
-    // A faster game is more whole steps of the same length, not longer ones, so it plays out
-    // the same; only the last is drawn.
-    const int steps = world.stepsPerFrame();
-    for (int i = 0; i < steps && !world.quitRequested(); ++i) world.Step(step, i + 1 == steps);
+    if (!drawn && !world.quitRequested()) world.Redraw();
     ++frames;
     ++framesRun_;
     // A signal raised during the frame still counts if this was the last one.
     TakeTerminationSignal();
-    if (windowed && !world.quitRequested()) PaceFrame(deadline, world.targetFrameRate());
+    if (paced && !world.quitRequested()) PaceFrame(deadline, world.targetFrameRate());
   }
   world.NotifyApplicationQuitting();
   return 0;

@@ -104,6 +104,8 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
+// Seconds on the world's wall clock: they pass while the time scale is 0, and with the steps
+// the world runs, not with the machine's clock.
 struct WaitRealSeconds {
   explicit WaitRealSeconds(float s) : seconds(s) {}
   float seconds;

@@ -4,15 +4,20 @@
 
 namespace engine {
 
-Time::Time(std::unique_ptr<WallClock> wallClock) : wallClock_(std::move(wallClock)) {}
-
 void Time::BeginFrame(float unscaledSeconds) {
-  wallClock_->Advance(unscaledSeconds);
+  wallClock_ += unscaledSeconds;
   unscaledDeltaTime_ = std::clamp(unscaledSeconds, 0.0f, maximumDeltaTime_);
   deltaTime_ = unscaledDeltaTime_ * timeScale();
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;
   ++frameCount_;
+}
+
+void Time::Restore(int frameCount, double time, double unscaledTime, double wallClock) {
+  frameCount_ = frameCount;
+  time_ = time;
+  unscaledTime_ = unscaledTime;
+  wallClock_ = wallClock;
 }
 
 void Time::Freeze(std::string_view reason) {

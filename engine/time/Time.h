@@ -1,16 +1,15 @@
 #pragma once
 
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "engine/time/WallClock.h"
-
 namespace engine {
 
 // Frame timing of one world. Scaled values follow the time scale (0 freezes them); unscaled
-// values and the wall clock do not.
+// values and the wall clock do not. Every value advances with the frames the world is stepped,
+// in a window as in a headless run, never with the machine's own clock: a match read off these
+// clocks plays out the same wherever and however fast it runs.
 //
 // Whatever stops the game (a pause card, a tutorial screen) freezes the clock under a reason of
 // its own instead of writing the scale: time stands still while any reason holds, and the scale
@@ -18,7 +17,7 @@ namespace engine {
 // scale would otherwise undo each other.
 class Time {
  public:
-  explicit Time(std::unique_ptr<WallClock> wallClock);
+  Time() = default;
 
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -46,15 +45,20 @@ class Time {
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
 
-  // Seconds on the wall clock since the world started.
-  double realtimeSinceStartup() const { return wallClock_->Now(); }
-  const WallClock& wallClock() const { return *wallClock_; }
+  // Seconds on the wall clock since the world started: the sum of the frames' unscaled steps,
+  // not cut to maximumDeltaTime, so intervals measured on it keep their meaning at any speed.
+  double realtimeSinceStartup() const { return wallClock_; }
 
   // Starts a frame whose real length was `unscaledSeconds`.
   void BeginFrame(float unscaledSeconds);
 
+  // Puts the clock where it stood at some earlier moment (a replay before it starts its match),
+  // so that everything measured from here comes out to the same bits. The last frame's steps
+  // stay; the next frame sets them. Waits and delayed destroys taken before keep their due times.
+  void Restore(int frameCount, double time, double unscaledTime, double wallClock);
+
  private:
-  std::unique_ptr<WallClock> wallClock_;
+  double wallClock_ = 0.0;
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   double time_ = 0.0;

@@ -6,10 +6,7 @@
 
 namespace kelvora_test {
 
-TestWorld::TestWorld(float frameStep)
-    : frameStep_(frameStep),
-      world_(engine::ClockKind::Simulated),
-      scene_(&world_.scenes().CreateScene("Test")) {}
+TestWorld::TestWorld(float frameStep) : frameStep_(frameStep), scene_(&world_.scenes().CreateScene("Test")) {}
 
 void TestWorld::Step(int frames) {
   for (int i = 0; i < frames; ++i) world_.Step(frameStep_);

@@ -100,4 +100,34 @@ TEST(Keyboard, KeysAreIndependentAndLateEventsGoToTheNextFrame) {
   EXPECT_EQ(keyboard.pendingCount(), 0u);
 }
 
+// Each event is reported as it is delivered, with its frame and as it was queued, also a release
+// of a key not held; an event queued by a listener goes to the next frame.
+TEST(Keyboard, DeliveredEventsCarryTheirFrame) {
+  kelvora_test::TestWorld test;
+  InputScript script(test.world());
+  Keyboard& keyboard = script.keyboard();
+  std::vector<std::pair<engine::KeyEvent, int>> delivered;
+  keyboard.delivered().Add([&](const engine::KeyEvent& event) {
+    delivered.emplace_back(event, test.time().frameCount());
+    if (event.key == Key::KeypadMinus) keyboard.Queue({engine::KeyPhase::Down, Key::Escape});
+  });
+  script.At(2).KeyUp(Key::KeypadPlus).Press(Key::KeypadMinus, 0).Wait(2).Press(Key::KeypadPlus);
+  test.Step(6);
+
+  const std::vector<std::pair<engine::KeyPhase, Key>> events{
+      {engine::KeyPhase::Up, Key::KeypadPlus},  {engine::KeyPhase::Down, Key::KeypadMinus},
+      {engine::KeyPhase::Up, Key::KeypadMinus}, {engine::KeyPhase::Down, Key::Escape},
+      {engine::KeyPhase::Down, Key::Escape},    {engine::KeyPhase::Down, Key::KeypadPlus},
+      {engine::KeyPhase::Up, Key::KeypadPlus},
+  };
+  const int frames[] = {2, 2, 2, 3, 3, 4, 5};
+  ASSERT_EQ(delivered.size(), events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(delivered[i].first.phase, events[i].first) << i;
+    EXPECT_EQ(delivered[i].first.key, events[i].second) << i;
+    EXPECT_EQ(delivered[i].second, frames[i]) << i;
+  }
+  EXPECT_TRUE(keyboard.GetKey(Key::Escape));
+}
+
 }  // namespace

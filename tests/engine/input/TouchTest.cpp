@@ -120,6 +120,53 @@ TEST(Touch, EventsAreReadInOrderEvenWithinOneFrame) {
   EXPECT_EQ(recorder.seen, expected);
 }
 
+// Each event is reported as it is delivered, with the frame it is delivered in and exactly as it
+// was queued (its own space, also one that changes nothing); queued again at those frames into a
+// fresh world, the events make the same fingers at the same frames.
+TEST(Touch, DeliveredEventsCarryTheirFrameAndPlayBackTheSameFingers) {
+  struct Delivered {
+    engine::TouchEvent event;
+    int frame;
+  };
+  auto withRenderer = [](kelvora_test::TestWorld& test) {
+    test.world().AddSubsystem<engine::Renderer>(
+        std::make_unique<engine::HeadlessRenderBackend>(engine::PixelSize{540, 960}));
+  };
+  kelvora_test::TestWorld recorded;
+  withRenderer(recorded);
+  InputScript script(recorded.world());
+  Recorder original(recorded);
+  std::vector<Delivered> delivered;
+  original.touch.delivered().Add([&](const engine::TouchEvent& event) {
+    delivered.push_back({event, recorded.time().frameCount()});
+  });
+  // A listener's own event goes to the frame after.
+  original.touch.fingerUp().Add([&](const Finger& finger) {
+    if (finger.index == 0)
+      original.touch.Queue({engine::TouchPhase::Down, 3, {1.0f, 2.0f}, TouchSpace::Screen});
+  });
+  script.At(2).Down(0, {100.0f, 200.0f}).Move(4, {9.0f, 9.0f}).Wait(1).MoveOnCanvas(0, {300.0f, 500.0f});
+  script.Wait(2).Up(0, {120.0f, 240.0f});
+  recorded.Step(8);
+
+  ASSERT_EQ(delivered.size(), 5u);
+  const int frames[] = {2, 2, 3, 5, 6};
+  for (std::size_t i = 0; i < delivered.size(); ++i) EXPECT_EQ(delivered[i].frame, frames[i]) << i;
+  EXPECT_EQ(delivered[1].event.finger, 4) << "a move of a finger never pressed is delivered too";
+  EXPECT_EQ(delivered[2].event.space, TouchSpace::Canvas);
+  EXPECT_EQ(delivered[2].event.position, (Vec2{300.0f, 500.0f}));
+  EXPECT_EQ(delivered[3].event.phase, engine::TouchPhase::Up);
+
+  kelvora_test::TestWorld replayed;
+  withRenderer(replayed);
+  replayed.world().AddSubsystem<Touch>();
+  Recorder again(replayed);
+  for (const Delivered& d : delivered) again.touch.Queue(d.event, d.frame);
+  replayed.Step(8);
+  EXPECT_EQ(again.seen, original.seen);
+  EXPECT_EQ(again.seen.size(), 4u);
+}
+
 TEST(Touch, DragStepsAlongTheLineAndThePointerFollowsTheFinger) {
   kelvora_test::TestWorld test;
   engine::UiRaycaster& raycaster = test.world().AddSubsystem<engine::UiRaycaster>();

@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/time/Time.h"
-#include "engine/time/WallClock.h"
 
 namespace {
 
 constexpr const char* kPause = "pause";
 constexpr const char* kTutorial = "tutorial";
 
-engine::Time MakeTime() {
-  return engine::Time(std::make_unique<engine::SimulatedWallClock>());
-}
-
 // Two holders of the clock let go in either order: it runs again only once both have, at the
 // scale it had before.
 TEST(TimeFreeze, RunsAgainOnlyWhenTheLastReasonLetsGoInEitherOrder) {
   for (const bool pauseLetsGoFirst : {true, false}) {
     SCOPED_TRACE(pauseLetsGoFirst ? "pause lets go first" : "tutorial lets go first");
-    engine::Time time = MakeTime();
+    engine::Time time;
     time.SetTimeScale(2.0f);
     time.Freeze(kPause);
     time.Freeze(kTutorial);
@@ -38,7 +31,7 @@ TEST(TimeFreeze, RunsAgainOnlyWhenTheLastReasonLetsGoInEitherOrder) {
 // A scale set while frozen (a speed control) waits for the thaw; a reason held twice is let go
 // at once, one never held changes nothing.
 TEST(TimeFreeze, KeepsAScaleSetWhileFrozenAndCountsEachReasonOnce) {
-  engine::Time time = MakeTime();
+  engine::Time time;
   time.Freeze(kPause);
   time.Freeze(kPause);
   time.SetTimeScale(3.0f);
