@@ -7,7 +7,8 @@
 # (matching-1.png to matching-12.png), of the first build phase after its drags (build.png), one of a
 # battle some seconds after the first unit card came (battle.png: the player's drones among the
 # enemy's) and one of the game-over screen (result.png; and chest.png with the chest's cards
-# turned over when the match gained a level). KELVORA_SEED picks the game's seed (1);
+# turned over when the match gained a level). Then it plays the match's replay headless and checks
+# that it prints the same lines and ends with the recorded hashes. KELVORA_SEED picks the game's seed (1);
 # KELVORA_START_DATA names a data folder whose record the player starts from (a new player).
 #
 #   scripts/mouse-match.sh [KELVORA_BINARY] [OUTPUT_FOLDER]
@@ -53,7 +54,7 @@ export DISPLAY=":$(head -n1 "$display_file")"
 mkdir -p "$out/data"
 [ -n "${KELVORA_START_DATA:-}" ] && cp -r "$KELVORA_START_DATA"/. "$out/data/"
 # Seed 1 deals a Skimmer Bay into the first hand, so the first battle has the player's drones too.
-"$binary" --seed "${KELVORA_SEED:-1}" --data-dir "$out/data" >"$out/game.log" 2>&1 &
+"$binary" --seed "${KELVORA_SEED:-1}" --data-dir "$out/data" >"$out/lines.txt" 2>"$out/game.log" &
 game_pid=$!
 for _ in $(seq 1 200); do
   xwininfo -name Kelvora >/dev/null 2>&1 && break
@@ -196,3 +197,17 @@ for _ in $(seq 1 600); do
 done
 [ "$result" = 1 ] || { echo "mouse match failed: no game-over screen within the time" >&2; exit 1; }
 echo "mouse match reached the game-over screen after $round rounds; screenshots in $out"
+
+# The match's replay, played again headless, prints the lines the window printed and ends as
+# recorded.
+replay=$(find "$out/data/replays" -name '*.json' 2>/dev/null | sort | tail -n 1)
+[ -n "$replay" ] || { echo "mouse match failed: the match left no replay" >&2; exit 1; }
+started=$(date +%s.%N)
+status=0
+"$binary" --headless --replay "$replay" >"$out/replay-lines.txt" 2>"$out/replay.log" || status=$?
+took=$(echo "$(date +%s.%N) - $started" | bc)
+if [ "$status" != 0 ] || ! diff "$out/lines.txt" "$out/replay-lines.txt" >"$out/replay.diff"; then
+  echo "mouse match failed: its replay (status $status) differs: $(cat "$out/replay.diff") $(tail -n 3 "$out/replay.log")" >&2
+  exit 1
+fi
+echo "its replay played again headless in ${took} s with the same $(wc -l <"$out/lines.txt") lines: $(grep '^replay' "$out/replay.log")"
