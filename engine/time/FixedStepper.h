@@ -5,7 +5,10 @@ namespace engine {
 // Turns a window's real frame lengths into whole simulation steps of one length. Real time is
 // banked frame by frame and every whole step's worth in the bank comes due, so the game advances
 // the same number of steps per second of real time at any frame rate, only spread differently
-// over the frames. A speed of n makes n steps of each step's worth of real time.
+// over the frames. A speed of n makes n steps of each step's worth of real time. A step comes due
+// once half of it is owed (the bank is rounded, not cut): a loop paced to the step's own rate
+// measures frames a little shorter or longer than a step, and cutting would then run none in one
+// frame and two in the next.
 //
 // After a long frame (a hitch, a dragged window, a debugger stop) at most kMaxStepsBehind x speed
 // steps come due and the rest of the bank is dropped: the game slows down for that frame instead
@@ -24,7 +27,8 @@ class FixedStepper {
   void Reset() { banked_ = 0.0; }
 
   double stepSeconds() const { return stepSeconds_; }
-  // Steps' worth of real time in the bank, less than one after each Advance.
+  // Steps' worth of real time owed, from -0.5 to 0.5 after each Advance (negative: a step ran
+  // ahead of its time).
   double banked() const { return banked_; }
 
  private:

@@ -53,25 +53,29 @@ TEST(FixedStepper, MakesTheSameStepsPerSecondAtAnyFrameRateAndSpeed) {
     const int steps = StepsOver(stepper, c.lengths, 3.0, c.speed);
     EXPECT_EQ(steps, c.steps);
     EXPECT_NEAR(steps * kStep / c.speed, 3.0, 1e-9);
-    EXPECT_LT(stepper.banked(), 1e-6);
+    EXPECT_NEAR(stepper.banked(), 0.0, 1e-6);
   }
 }
 
-// A frame shorter than a step runs none and keeps its time for the next; one of a step and a
-// half runs one and keeps the half.
-TEST(FixedStepper, KeepsTheRestOfAStepForTheNextFrame) {
+// A step comes due once half of it is owed; the rest, ahead or behind, carries over. A paced
+// loop's frames a little shorter and longer than a step still make one step each.
+TEST(FixedStepper, RoundsToWholeStepsAndCarriesTheRest) {
   FixedStepper stepper(kStep);
   EXPECT_EQ(stepper.Advance(kStep * 0.4), 0);
-  EXPECT_EQ(stepper.Advance(kStep * 0.4), 0);
   EXPECT_EQ(stepper.Advance(kStep * 0.4), 1);
-  EXPECT_NEAR(stepper.banked(), 0.2, 1e-9);
+  EXPECT_NEAR(stepper.banked(), -0.2, 1e-9);
   EXPECT_EQ(stepper.Advance(kStep * 1.5), 1);
-  EXPECT_NEAR(stepper.banked(), 0.7, 1e-9);
+  EXPECT_NEAR(stepper.banked(), 0.3, 1e-9);
   // Time going backwards owes nothing and takes nothing back.
   EXPECT_EQ(stepper.Advance(-1.0), 0);
-  EXPECT_NEAR(stepper.banked(), 0.7, 1e-9);
+  EXPECT_NEAR(stepper.banked(), 0.3, 1e-9);
   stepper.Reset();
-  EXPECT_EQ(stepper.Advance(kStep * 0.9), 0);
+  EXPECT_EQ(stepper.banked(), 0.0);
+  EXPECT_EQ(stepper.Advance(kStep * 0.45), 0);
+  stepper.Reset();
+
+  const double jitter[] = {0.98, 1.03, 0.97, 1.02, 0.99, 1.04, 0.96, 1.01};
+  for (double length : jitter) EXPECT_EQ(stepper.Advance(kStep * length), 1) << length;
 }
 
 // After a hitch at most four steps per unit of speed come due; the rest is dropped, and the
@@ -87,7 +91,7 @@ TEST(FixedStepper, CapsTheStepsAfterAHitchAndDropsTheBacklog) {
     SCOPED_TRACE(testing::Message() << c.hitch << " s at speed " << c.speed);
     FixedStepper stepper(kStep);
     EXPECT_EQ(stepper.Advance(c.hitch, c.speed), c.due);
-    EXPECT_LT(stepper.banked(), 1e-6);
+    EXPECT_NEAR(stepper.banked(), 0.0, 1e-6);
     EXPECT_EQ(StepsOver(stepper, {1.0 / 60.0}, 1.0, c.speed), 60 * c.speed);
   }
 }
