@@ -120,6 +120,7 @@ void World::Step(float unscaledSeconds, bool render) {
 }
 
 void World::Redraw() {
+  redrawing_.Invoke();
   ForEachSubsystem([this](Subsystem& subsystem) { subsystem.Render(*this); });
 }
 

@@ -41,6 +41,9 @@ class World {
   // clock, the frame count and the input untouched (a window showing a paused replay, or a
   // picture in which no step came due).
   void Redraw();
+  // Raised at the start of every Redraw, for what must show the state of a world that does not
+  // step (the line over a paused replay); nothing of the game may change in it.
+  Signal<>& redrawing() { return redrawing_; }
 
   // Destroys at the end of the frame, or once `delay` seconds of scaled time have passed.
   void Destroy(GameObject& object, float delay = 0.0f);
@@ -139,6 +142,7 @@ class World {
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   Signal<> applicationQuitting_;
+  Signal<> redrawing_;
 };
 
 // Shorthands for the world of an object or component.
