@@ -214,6 +214,14 @@ check 3 'version2.json: /version: replay format version 2 is not supported \(thi
   "--headless --replay '$work/version2.json'"
 check 3 'missing.json' "--headless --replay '$work/missing.json'"
 check 108 'excludes' "--headless --replay '$replay' --matches 1"
+# One made by another build says so before it starts, and still plays (here: the same match).
+sed 's/"build": "[^"]*"/"build": "0.0.1"/' "$replay" >"$work/other-build.json"
+check 0 'made by Kelvora 0\.0\.1 with content [0-9a-f]{16}, and this is Kelvora ' \
+  "--headless --replay '$work/other-build.json'"
+# --no-replays keeps none.
+check 0 '' "--headless --matches 1 --seed 3 --no-replays --data-dir '$work/no-replays'"
+[ ! -e "$work/no-replays/replays" ] || fail "--no-replays left replays: $(ls "$work/no-replays/replays")"
+
 
 # A worker killed in its match: the others still play and print, the killed one is named.
 "$binary" --headless --matches 2 --seed 5 --jobs 1 --data-dir "$work/jobs-killed" \

@@ -167,7 +167,7 @@ TEST(MatchReplay, ATamperedReplayDivergesAtTheCheckpointAfterTheMovedInput) {
   for (std::size_t i = 0; i < replay.inputs.size() && !moved; ++i) {
     const Kelvora::Replays::ReplayInput& input = replay.inputs[i];
     if (input.isKey || input.touch.phase != engine::TouchPhase::Up) continue;
-    if (live.eventLog.find("\n" + std::to_string(input.step) + " currency ") != std::string::npos) moved = i;
+    if (live.eventLog.find(fmt::format("\n{} currency ", input.step)) != std::string::npos) moved = i;
   }
   ASSERT_TRUE(moved) << "no release paid for at once";
   const int step = replay.inputs[*moved].step;
