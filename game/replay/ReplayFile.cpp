@@ -160,8 +160,7 @@ std::optional<float> ShortFloatValue(double value) {
   return static_cast<float>(value);
 }
 
-// The float the written short form stands for: the double read back is the one ShortFloat made,
-// whose shortest form is the float's shortest form, which reads as the float itself.
+// A touch position: the float its short form, as ShortFloat wrote it, stands for.
 float ReadFloat(const JsonNode& node) {
   const std::optional<float> value = ShortFloatValue(ReadDouble(node));
   if (!value) node.Fail("number out of range");

@@ -126,8 +126,8 @@ fs::path SaveReplay(const MatchReplay& replay, const fs::path& folder, int keep)
   std::error_code error;
   for (int clash = 2; fs::exists(file, error) || fs::is_symlink(file, error); ++clash)
     file = folder / NameFor(stamp, replay.matchNumber, clash);
-  // Replays are for watching and sharing, like recorded games, not private data.
-  const engine::FileWriteResult written = engine::AtomicWriteFile(file, text, engine::kDefaultFileMode);
+  // Private, like the save: a replay carries the player's whole record.
+  const engine::FileWriteResult written = engine::AtomicWriteFile(file, text);
   if (!written) {
     engine::Log::Error("Could not save the replay {}: {}", file.string(), written.error);
     return {};

@@ -44,6 +44,8 @@ TEST(ReplayFolder, TheFolderIsInTheDataFolderAndNamesSayWhenAndWhichMatch) {
   const fs::path first = SaveReplay(SampleReplay("2026-12-25T15:04:34Z", 1));
   EXPECT_EQ(first, data.path() / "replays" / "20261225T150434Z-m1.json");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Replay saved: " + first.string()));
+  EXPECT_EQ(fs::status(first).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+      << "private, like the save: it carries the player's record";
   // The same second and match again (a clock set back, two runs at once): nothing is overwritten.
   const fs::path second = SaveReplay(SampleReplay("2026-12-25T15:04:34Z", 1));
   const fs::path third = SaveReplay(SampleReplay("2026-12-25T15:04:34Z", 1));

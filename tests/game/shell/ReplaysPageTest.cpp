@@ -8,9 +8,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/SharedTypes.h"
 #include "game/replay/ReplayFolder.h"
+#include "game/scenes/TutorialOverlay.h"
 #include "game/shell/MenuPanel_Replays.h"
 #include "tests/game/replay/ReplayFixture.h"
 #include "tests/game/shell/BootWorld.h"
@@ -138,6 +140,54 @@ TEST(ReplaysPage, AnEmptyFolderSaysSoAndWithoutALauncherNothingOffersToWatch) {
   EXPECT_FALSE(menu.Shown("Watch Button 1"));
   EXPECT_FALSE(menu.Shown("Replays Pager")) << "one page";
   EXPECT_EQ(menu.Message(), "Replays cannot be watched from here.");
+}
+
+bool Inside(const engine::CanvasRect& inner, const engine::CanvasRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool Overlap(const engine::CanvasRect& a, const engine::CanvasRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(ReplaysPage, TheCardKeepsItsPiecesInsideAndTheButtonClearOfTheOthers) {
+  ReplaysMenu menu;
+  menu.boot.Boot();
+  const auto rectOf = [&](const std::string& name) {
+    return menu.boot.Find(ESceneIndex::EMainMenu, name)
+        ->GetComponent<engine::ui::RectTransform>()
+        ->canvasRect();
+  };
+  const engine::CanvasRect canvas{0.0f, 0.0f, engine::kCanvasWidth, engine::kCanvasHeight};
+  const engine::CanvasRect button = rectOf("Replays Button");
+  EXPECT_TRUE(Inside(button, canvas));
+  for (const char* other : {"Settings Button", Kelvora::kHelpButton, "Play Button", "Level Badge"})
+    EXPECT_FALSE(Overlap(button, rectOf(other))) << other;
+
+  const engine::CanvasRect card = rectOf("Replays Card");
+  EXPECT_TRUE(Inside(card, canvas));
+  struct Walk {
+    static void Check(const engine::GameObject& object, const engine::CanvasRect& within) {
+      for (std::size_t i = 0; i < object.childCount(); ++i) {
+        const engine::GameObject& child = object.GetChild(i);
+        const auto* transform = child.GetComponent<engine::ui::RectTransform>();
+        // The click sounds sit on plain objects of the buttons.
+        if (transform == nullptr) continue;
+        const engine::CanvasRect rect = transform->canvasRect();
+        EXPECT_TRUE(Inside(rect, within)) << child.name();
+        Check(child, rect);
+      }
+    }
+  };
+  Walk::Check(*menu.boot.Find(ESceneIndex::EMainMenu, "Replays Card"), card);
+  // The rows of a page, the pager, the message line and CLOSE one under the other.
+  std::vector<std::string> column;
+  for (int row = 1; row <= 5; ++row) column.push_back("Replay Row " + std::to_string(row));
+  for (const char* piece : {"Replays Pager", "Replays Message", "Replays Close Button"})
+    column.push_back(piece);
+  for (std::size_t i = 1; i < column.size(); ++i)
+    EXPECT_FALSE(Overlap(rectOf(column[i - 1]), rectOf(column[i]))) << column[i - 1] << " / " << column[i];
 }
 
 }  // namespace
