@@ -17,6 +17,7 @@
 #include "app/BalanceRun.h"
 #include "app/DeckOption.h"
 #include "app/MatchWorkers.h"
+#include "app/ReplayLaunch.h"
 #include "game/replay/ReplayDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,6 +36,7 @@
 #include "game/scenes/InitScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/AnalyticsFileBackend.h"
+#include "game/shell/MenuPanel_Replays.h"
 #include "tools/ToolScenes.h"
 #include "tools/autoplay/AutoplayPolicy.h"
 #include "tools/autoplay/ScriptedPlayer.h"
@@ -130,6 +132,8 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
 
   // The watcher's clicks do not reach a replayed match; its keys pause it and set its speed.
   if (initOptions.replay) app.SetPlaybackControls(true);
+  // The menu's replays are watched in a window of their own, which a window can open.
+  if (!headless) Kelvora::Shell::MenuPanel_Replays::SetLauncher(Kelvora::LaunchReplayWindow);
 
   engine::World& world = app.world();
   Kelvora::RegisterScenes(world.scenes());

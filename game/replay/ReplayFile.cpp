@@ -253,14 +253,15 @@ void ReadFormat(const nlohmann::json& document, const std::string& source) {
 void ReadOpponent(const JsonNode& node, MatchReplay& replay) {
   const bool own = node.Has("ownRecord") && node["ownRecord"].raw().is_boolean() && node.GetBool("ownRecord");
   if (own) {
-    RejectUnknownFields(node, {"name", "tier", "levelModifier", "record", "ownRecord", "recordText"});
+    RejectUnknownFields(node, {"name", "tier", "levelModifier", "record", "named", "ownRecord", "recordText"});
   } else {
-    RejectUnknownFields(node, {"name", "tier", "levelModifier", "record", "ownRecord"});
+    RejectUnknownFields(node, {"name", "tier", "levelModifier", "record", "named", "ownRecord"});
   }
   replay.opponentName = node.GetString("name");
   replay.opponentTier = ReadInt(node, "tier", 0, 3);
   replay.opponentLevelModifier = node.GetInt("levelModifier");
   replay.opponentRecord = node.GetString("record");
+  replay.opponentNamed = node.GetBool("named");
   replay.opponentFromOwnRecords = node.GetBool("ownRecord");
   if (own) replay.opponentRecordText = node.GetString("recordText");
 }
@@ -325,6 +326,7 @@ std::string WriteReplay(const MatchReplay& replay) {
   opponent["tier"] = replay.opponentTier;
   opponent["levelModifier"] = replay.opponentLevelModifier;
   opponent["record"] = replay.opponentRecord;
+  opponent["named"] = replay.opponentNamed;
   opponent["ownRecord"] = replay.opponentFromOwnRecords;
   if (replay.opponentFromOwnRecords) opponent["recordText"] = replay.opponentRecordText;
 

@@ -51,6 +51,7 @@ TEST(ReplayFile, EveryFieldReadsBackBitForBitThroughAFile) {
   EXPECT_EQ(read.opponentTier, written.opponentTier);
   EXPECT_EQ(read.opponentLevelModifier, written.opponentLevelModifier);
   EXPECT_EQ(read.opponentRecord, written.opponentRecord);
+  EXPECT_EQ(read.opponentNamed, written.opponentNamed);
   EXPECT_FALSE(read.opponentFromOwnRecords);
   EXPECT_EQ(read.playerRecord, written.playerRecord) << "the text the save writes";
   EXPECT_EQ(read.clock.frame, written.clock.frame);

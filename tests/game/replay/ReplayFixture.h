@@ -23,6 +23,7 @@ inline Kelvora::Replays::MatchReplay SampleReplay(const std::string& recordedAt 
   replay.opponentTier = 3;
   replay.opponentLevelModifier = -1;
   replay.opponentRecord = "Record_20261225T125725Z-auto-sharp-s13";
+  replay.opponentNamed = true;
 
   Kelvora::SaveSystem::UserDataBlob player;
   player.UserName = "Pilot";
