@@ -53,8 +53,6 @@ void MatchReplayPlayer::OnDisable() {
 void MatchReplayPlayer::Update() {
   if (state_ != State::Waiting) return;
   if (MatchEventLog::Instance() == nullptr || (ready && !ready())) return;
-  // The boot is over: from the recorded start frame on, the menu has nothing left to do.
-  if (world().time().frameCount() < replay.clock.frame) return;
   StartMatch();
 }
 
