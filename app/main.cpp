@@ -18,7 +18,6 @@
 #include "app/DeckOption.h"
 #include "app/MatchWorkers.h"
 #include "app/ReplayLaunch.h"
-#include "game/replay/ReplayDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -31,6 +30,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/OpponentChoice.h"
 #include "game/replay/MatchReplayPlayer.h"
+#include "game/replay/ReplayDataFolder.h"
 #include "game/replay/ReplayFile.h"
 #include "game/save/UserDataManager.h"
 #include "game/scenes/InitScene.h"
@@ -147,11 +147,13 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
                                  Kelvora::SandboxSceneBuilder(sandboxOptions));
   }
   if (matches > 0) {
-    world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-                                 Kelvora::AutoplayedInitScene(matches, {}, matchNumber, policy, deck, initOptions));
+    world.scenes().RegisterScene(
+        static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
+        Kelvora::AutoplayedInitScene(matches, {}, matchNumber, policy, deck, initOptions));
   } else {
-    world.scenes().RegisterScene(static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
-                                 [initOptions](engine::Scene& scene) { Kelvora::BuildInitScene(scene, initOptions); });
+    world.scenes().RegisterScene(
+        static_cast<int>(Kelvora::ESceneIndex::EInitScene), "InitScene",
+        [initOptions](engine::Scene& scene) { Kelvora::BuildInitScene(scene, initOptions); });
   }
   switch (start) {
     case StartScene::Showcase:
@@ -166,7 +168,8 @@ int Run(bool headless, StartScene start, bool script, int frames, int matches, i
   }
   if (const int status = app.Run(frames); status != 0) return status;
 
-  const int scriptStatus = initOptions.replay ? ReportReplay(world, frames) : ReportUnfinishedScripts(world, frames);
+  const int scriptStatus =
+      initOptions.replay ? ReportReplay(world, frames) : ReportUnfinishedScripts(world, frames);
   // The game quits with a save, so this is the outcome of the run's last one.
   if (Kelvora::SaveSystem::UserDataManager::GetInstance().LastSaveFailed()) {
     std::fprintf(stderr,
@@ -229,12 +232,14 @@ int main(int argc, char** argv) {
                      "starting data folder with a seed drawn from --seed for it, and print them in order")
           ->type_name("N")
           ->check(CLI::Range(1, 256));
-  CLI::Option* recordOption = cli.add_flag("--record", record,
-               "Record every finished match as a play record for the opponent to replay, in records/ of the "
-               "data folder; each match then plays all its rounds")
-      ->excludes(showcaseOption)
-      ->excludes(sandboxOption)
-      ->excludes(jobsOption);
+  CLI::Option* recordOption =
+      cli.add_flag(
+             "--record", record,
+             "Record every finished match as a play record for the opponent to replay, in records/ of the "
+             "data folder; each match then plays all its rounds")
+          ->excludes(showcaseOption)
+          ->excludes(sandboxOption)
+          ->excludes(jobsOption);
   cli.add_option("--match-number", matchNumber,
                  "Number the --matches printed from N on instead of 1 (how a --jobs run numbers the match "
                  "each of its processes plays)")
@@ -281,11 +286,11 @@ int main(int argc, char** argv) {
                      "Play every match against the shipped recorded game of this name (its tier too)")
           ->type_name("NAME");
   bool challenge = false;
-  CLI::Option* challengeOption = cli.add_flag(
-         "--challenge", challenge,
-         "Play against your own recorded games (records/ in the data folder) instead of the shipped ones, "
-         "as the battle page's opponent switch does")
-      ->excludes(opponentOption);
+  CLI::Option* challengeOption = cli.add_flag("--challenge", challenge,
+                                              "Play against your own recorded games (records/ in the data "
+                                              "folder) instead of the shipped ones, "
+                                              "as the battle page's opponent switch does")
+                                     ->excludes(opponentOption);
   CLI::Option* modifierOption =
       cli.add_option("--opponent-modifier", opponentModifier,
                      "Give every opponent this level modifier instead of its tier's draw")
@@ -321,18 +326,21 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(1, 10000))
       ->needs(simulateOption);
-  cli.add_flag("--no-replays", noReplays,
-               "Keep no replay of the matches played (otherwise every match, ended or left, is kept in replays/ "
-               "of the data folder, the last 50 of them)");
+  cli.add_flag(
+      "--no-replays", noReplays,
+      "Keep no replay of the matches played (otherwise every match, ended or left, is kept in replays/ "
+      "of the data folder, the last 50 of them)");
   CLI::Option* replaysDirOption =
-      cli.add_option("--replays-dir", replaysDir,
-                     "Keep the replays in DIR instead of replays/ of the data folder (how --jobs workers keep "
-                     "theirs in the starting data folder's)")
+      cli.add_option(
+             "--replays-dir", replaysDir,
+             "Keep the replays in DIR instead of replays/ of the data folder (how --jobs workers keep "
+             "theirs in the starting data folder's)")
           ->type_name("DIR");
-  cli.add_option("--replay", replayFile,
-                 "Play the match of this replay file again from its recorded input: headless it prints the "
-                 "match's lines and checks that it goes as recorded (\"replay diverged at step N\" and status 10 "
-                 "when it does not); in a window it plays for watching (Space pauses, 1, 2 and 4 set the speed)")
+  cli.add_option(
+         "--replay", replayFile,
+         "Play the match of this replay file again from its recorded input: headless it prints the "
+         "match's lines and checks that it goes as recorded (\"replay diverged at step N\" and status 10 "
+         "when it does not); in a window it plays for watching (Space pauses, 1, 2 and 4 set the speed)")
       ->type_name("FILE")
       ->excludes(matchesOption)
       ->excludes(simulateOption)

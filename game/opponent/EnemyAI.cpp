@@ -11,8 +11,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Random.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/build/Shape.h"

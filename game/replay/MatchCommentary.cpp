@@ -38,7 +38,8 @@ void MatchCommentary::OnDestroy() {
 }
 
 void MatchCommentary::OnEnable() {
-  subscriptions_.emplace_back(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, Callback::Bind(this, &MatchCommentary::OnPhase));
+  subscriptions_.emplace_back(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                              Callback::Bind(this, &MatchCommentary::OnPhase));
   subscriptions_.emplace_back(EventID::EVENT_BATTLE_ROUND_ENDED,
                               Callback::Bind(this, &MatchCommentary::OnRoundEnded));
   Hook();
@@ -64,8 +65,8 @@ void MatchCommentary::Hook() {
   ended_ = log->OnMatchEnded.Connect([this](const MatchEventLog::Ending& ending) {
     const GameplayManager* match = GameplayManager::Instance();
     if (match != nullptr) ReportRounds(*match);
-    Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x}), {:.0f} s of game time", matchNumber,
-                    ending.result, match != nullptr ? match->PlayerScore() : 0,
+    Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x}), {:.0f} s of game time",
+                    matchNumber, ending.result, match != nullptr ? match->PlayerScore() : 0,
                     match != nullptr ? match->EnemyScore() : 0, match != nullptr ? match->CurrentRound() : 0,
                     ending.hash, world().time().timePrecise() - matchStartedAt_));
     ++matchNumber;
@@ -133,11 +134,12 @@ void MatchCommentary::OnPhase(const std::any& arg) {
   const EnemyAI::RoundTally& tally = opponent->Tally();
   const std::string ready =
       tally.readyAfter >= 0.0f ? fmt::format("ready after {:.0f} s", tally.readyAfter) : "not ready";
-  Say(fmt::format(
-      "match {} round {} build: the enemy placed {}, merged {} and removed {} shapes, {}; the battle began after "
-      "{:.0f} s of the {:.0f} s countdown",
-      matchNumber, round, tally.placed, tally.upgraded, tally.removed, ready,
-      world().time().timePrecise() - buildStartedAt_, match->settings.buildPhaseDuration));
+  Say(
+      fmt::format("match {} round {} build: the enemy placed {}, merged {} and removed {} shapes, {}; the "
+                  "battle began after "
+                  "{:.0f} s of the {:.0f} s countdown",
+                  matchNumber, round, tally.placed, tally.upgraded, tally.removed, ready,
+                  world().time().timePrecise() - buildStartedAt_, match->settings.buildPhaseDuration));
 }
 
 void MatchCommentary::OnRoundEnded(const std::any& arg) {
@@ -145,8 +147,8 @@ void MatchCommentary::OnRoundEnded(const std::any& arg) {
   const EnemyAI* opponent = EnemyAI::Instance();
   if (round == nullptr || opponent == nullptr || opponent->Record() == nullptr) return;
   const EnemyAI::RoundTally& tally = opponent->Tally();
-  Say(fmt::format("match {} round {} battle: the enemy released {} formations of {} drones in all", matchNumber,
-                  *round, tally.formations, tally.drones));
+  Say(fmt::format("match {} round {} battle: the enemy released {} formations of {} drones in all",
+                  matchNumber, *round, tally.formations, tally.drones));
 }
 
 }  // namespace Kelvora::Replays

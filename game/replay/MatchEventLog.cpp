@@ -73,12 +73,15 @@ void MatchEventLog::OnDestroy() {
 }
 
 void MatchEventLog::OnEnable() {
-  subscriptions_.emplace_back(EventID::EVENT_GAME_STARTED, Callback::Bind(this, &MatchEventLog::OnGameStarted));
-  subscriptions_.emplace_back(EventID::EVENT_GAMEPLAY_PHASE_CHANGED, Callback::Bind(this, &MatchEventLog::OnPhase));
+  subscriptions_.emplace_back(EventID::EVENT_GAME_STARTED,
+                              Callback::Bind(this, &MatchEventLog::OnGameStarted));
+  subscriptions_.emplace_back(EventID::EVENT_GAMEPLAY_PHASE_CHANGED,
+                              Callback::Bind(this, &MatchEventLog::OnPhase));
   subscriptions_.emplace_back(EventID::EVENT_BATTLE_ROUND_ENDED,
                               Callback::Bind(this, &MatchEventLog::OnRoundEnded));
   subscriptions_.emplace_back(EventID::EVENT_GAME_OVER, Callback::Bind(this, &MatchEventLog::OnGameOver));
-  subscriptions_.emplace_back(EventID::EVENT_CURRENCY_UPDATED, Callback::Bind(this, &MatchEventLog::OnCurrency));
+  subscriptions_.emplace_back(EventID::EVENT_CURRENCY_UPDATED,
+                              Callback::Bind(this, &MatchEventLog::OnCurrency));
   subscriptions_.emplace_back(EventID::EVENT_LOAD_SCENE_REQUEST,
                               Callback::Bind(this, &MatchEventLog::OnSceneRequest));
   subscriptions_.emplace_back(EventID::EVENT_APPLICATION_QUIT, Callback::Bind(this, &MatchEventLog::OnQuit));

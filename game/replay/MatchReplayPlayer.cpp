@@ -59,7 +59,8 @@ void MatchReplayPlayer::Update() {
 void MatchReplayPlayer::StartMatch() {
   MatchEventLog& log = *MatchEventLog::Instance();
   engine::World& world = this->world();
-  world.time().Restore(replay.clock.frame, replay.clock.time, replay.clock.unscaledTime, replay.clock.wallClock);
+  world.time().Restore(replay.clock.frame, replay.clock.time, replay.clock.unscaledTime,
+                       replay.clock.wallClock);
   engine::Touch* touch = world.GetSubsystem<engine::Touch>();
   engine::Keyboard* keyboard = world.GetSubsystem<engine::Keyboard>();
   for (const ReplayInput& input : replay.inputs) {

@@ -89,7 +89,8 @@ void MatchReplayRecorder::Begin() {
   replay_.contentHash = ContentHash(engine::ContentRoot());
   replay_.recordedAt = UtcNow();
   replay_.seed = log.matchSeed();
-  if (const MatchCommentary* commentary = MatchCommentary::Instance()) replay_.matchNumber = commentary->matchNumber;
+  if (const MatchCommentary* commentary = MatchCommentary::Instance())
+    replay_.matchNumber = commentary->matchNumber;
 
   Pelliq::GameDataManager& data = Pelliq::GameDataManager::GetInstance();
   // With the balances of this moment, which live outside the record until a save.
@@ -103,7 +104,8 @@ void MatchReplayRecorder::Begin() {
   replay_.opponentNamed = !OpponentChoice::Current().RecordName.empty();
 
   const engine::Time& time = world().time();
-  replay_.clock = {time.frameCount(), time.timePrecise(), time.unscaledTimePrecise(), time.realtimeSinceStartup()};
+  replay_.clock = {time.frameCount(), time.timePrecise(), time.unscaledTimePrecise(),
+                   time.realtimeSinceStartup()};
   if (auto* renderer = world().GetSubsystem<engine::Renderer>()) {
     const engine::PixelSize size = renderer->backend().outputSize();
     replay_.screenWidth = size.width;
@@ -115,7 +117,8 @@ void MatchReplayRecorder::NoteOpponent() {
   const auto* opponent = Drovane::Gameplay::EnemyAI::Instance();
   if (opponent == nullptr || opponent->Record() == nullptr) return;
   replay_.opponentRecord = opponent->EnemyName();
-  if (replay_.opponentFromOwnRecords) replay_.opponentRecordText = Content::WritePlayRecord(*opponent->Record());
+  if (replay_.opponentFromOwnRecords)
+    replay_.opponentRecordText = Content::WritePlayRecord(*opponent->Record());
 }
 
 void MatchReplayRecorder::Finish() {

@@ -22,8 +22,8 @@ namespace {
 bool PlainFileName(const std::string& name) {
   if (name.empty() || name.size() > 200 || name.front() == '.') return false;
   for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-' || c == '.';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-' || c == '.';
     if (!plain) return false;
   }
   return true;
@@ -41,14 +41,18 @@ std::optional<ReplayDataFolder> ReplayDataFolder::Prepare(const MatchReplay& rep
   ReplayDataFolder data{std::filesystem::path(pattern)};
   // The save service names its file from the data folder's root.
   const std::filesystem::path record =
-      data.folder_ / std::filesystem::path(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME).relative_path();
-  if (const engine::FileWriteResult written = engine::AtomicWriteFile(record, replay.playerRecord); !written) {
-    error = fmt::format("the replay's player record could not be written to {}: {}", record.string(), written.error);
+      data.folder_ /
+      std::filesystem::path(SaveSystem::UserDataManager::DEFAULT_SAVE_FILENAME).relative_path();
+  if (const engine::FileWriteResult written = engine::AtomicWriteFile(record, replay.playerRecord);
+      !written) {
+    error = fmt::format("the replay's player record could not be written to {}: {}", record.string(),
+                        written.error);
     return std::nullopt;
   }
   if (replay.opponentFromOwnRecords && !replay.opponentRecord.empty()) {
     if (!PlainFileName(replay.opponentRecord)) {
-      error = fmt::format("the replay's opponent record name \"{}\" is not a plain file name", replay.opponentRecord);
+      error = fmt::format("the replay's opponent record name \"{}\" is not a plain file name",
+                          replay.opponentRecord);
       return std::nullopt;
     }
     const std::filesystem::path records = data.folder_ / kOwnRecordsFolderName;
@@ -63,7 +67,8 @@ std::optional<ReplayDataFolder> ReplayDataFolder::Prepare(const MatchReplay& rep
   return data;
 }
 
-ReplayDataFolder::ReplayDataFolder(ReplayDataFolder&& other) noexcept : folder_(std::exchange(other.folder_, {})) {}
+ReplayDataFolder::ReplayDataFolder(ReplayDataFolder&& other) noexcept
+    : folder_(std::exchange(other.folder_, {})) {}
 
 ReplayDataFolder::~ReplayDataFolder() {
   if (folder_.empty()) return;
@@ -76,7 +81,8 @@ std::string ReplayOriginMismatch(const MatchReplay& replay) {
   const std::string content = ContentHash(engine::ContentRoot());
   if (replay.build == build && replay.contentHash == content) return {};
   return fmt::format(
-      "this replay was made by Kelvora {} with content {}, and this is Kelvora {} with content {}: it may not "
+      "this replay was made by Kelvora {} with content {}, and this is Kelvora {} with content {}: it may "
+      "not "
       "play the same, and a replay that goes another way stops where it does",
       replay.build, replay.contentHash, build, content);
 }

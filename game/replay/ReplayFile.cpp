@@ -253,7 +253,8 @@ void ReadFormat(const nlohmann::json& document, const std::string& source) {
 void ReadOpponent(const JsonNode& node, MatchReplay& replay) {
   const bool own = node.Has("ownRecord") && node["ownRecord"].raw().is_boolean() && node.GetBool("ownRecord");
   if (own) {
-    RejectUnknownFields(node, {"name", "tier", "levelModifier", "record", "named", "ownRecord", "recordText"});
+    RejectUnknownFields(node,
+                        {"name", "tier", "levelModifier", "record", "named", "ownRecord", "recordText"});
   } else {
     RejectUnknownFields(node, {"name", "tier", "levelModifier", "record", "named", "ownRecord"});
   }

@@ -21,7 +21,8 @@ void ReplayStatusLabel::LateUpdate() {
   const MatchReplayPlayer* replay = player.get();
   if (line == nullptr || replay == nullptr) return;
   const engine::World& world = this->world();
-  if (replay->state() == MatchReplayPlayer::State::Verified || replay->state() == MatchReplayPlayer::State::Diverged) {
+  if (replay->state() == MatchReplayPlayer::State::Verified ||
+      replay->state() == MatchReplayPlayer::State::Diverged) {
     line->text = replay->Status();
     return;
   }

@@ -41,7 +41,8 @@ constexpr int kSaveNoticeOrder = Shell::kLoadingScreenOrder + 10;
 // A narrow band near the top, below the balances and names along the top edge.
 constexpr engine::CanvasRect kSaveNoticePlace{0.0f, 200.0f, engine::kCanvasWidth, 110.0f};
 // Along the bottom edge, below the unit cards and the build controls.
-constexpr engine::CanvasRect kReplayStatusPlace{0.0f, engine::kCanvasHeight - 70.0f, engine::kCanvasWidth, 56.0f};
+constexpr engine::CanvasRect kReplayStatusPlace{0.0f, engine::kCanvasHeight - 70.0f, engine::kCanvasWidth,
+                                                56.0f};
 constexpr float kReplayStatusSize = 34.0f;
 
 // The init scene stays loaded for the whole run, so its notice can show over any scene.

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/build/PlacedShapes.h"
 #include "game/build/CellsUnlocker.h"
+#include "game/build/PlacedShapes.h"
 #include "game/build/Shape.h"
 #include "game/build/ShapeManager.h"
 #include "game/build/grid/Cell.h"
@@ -22,8 +22,8 @@ namespace Kelvora {
 namespace {
 
 using Drovane::Gameplay::Cell;
-using ScriptedMoves::FreeAnchor;
 using Drovane::Gameplay::PlacedShapes;
+using ScriptedMoves::FreeAnchor;
 
 }  // namespace
 

@@ -47,9 +47,11 @@ class RecordedMatch {
  public:
   explicit RecordedMatch(bool record) {
     boot.scenes().RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene",
-                                [record](engine::Scene& scene) { Kelvora::InitSceneOptions options;
+                                [record](engine::Scene& scene) {
+                                  Kelvora::InitSceneOptions options;
                                   options.recordMatches = record;
-                                  Kelvora::BuildInitScene(scene, options); });
+                                  Kelvora::BuildInitScene(scene, options);
+                                });
     boot.Boot();
     EnterMatch();
   }

@@ -93,7 +93,8 @@ struct ReplayRun {
 ReplayRun PlayReplay(const MatchReplay& replay) {
   ReplayRun run;
   std::string error;
-  std::optional<Kelvora::Replays::ReplayDataFolder> data = Kelvora::Replays::ReplayDataFolder::Prepare(replay, error);
+  std::optional<Kelvora::Replays::ReplayDataFolder> data =
+      Kelvora::Replays::ReplayDataFolder::Prepare(replay, error);
   EXPECT_TRUE(data) << error;
   if (!data) return run;
   kelvora_test::EnvGuard env;
@@ -110,8 +111,9 @@ ReplayRun PlayReplay(const MatchReplay& replay) {
     Kelvora::InitSceneOptions init;
     init.replay = replay;
     init.matchLines = [&](const std::string& line) { run.lines.push_back(line); };
-    app.world().scenes().RegisterScene(static_cast<int>(ESceneIndex::EInitScene), "InitScene",
-                                       [&init](engine::Scene& scene) { Kelvora::BuildInitScene(scene, init); });
+    app.world().scenes().RegisterScene(
+        static_cast<int>(ESceneIndex::EInitScene), "InitScene",
+        [&init](engine::Scene& scene) { Kelvora::BuildInitScene(scene, init); });
     auto* player = static_cast<MatchReplayPlayer*>(nullptr);
     app.world().scenes().LoadScene(static_cast<int>(ESceneIndex::EInitScene));
     EXPECT_EQ(app.Run(60 * 60 * 40), 0);
@@ -144,7 +146,8 @@ TEST(MatchReplay, AMatchPlaysAgainFromItsReplayWithTheSameLinesAndHashes) {
     EXPECT_FALSE(replay.checkpoints.empty());
     // The match's last line names the hash the replay keeps as its end's.
     ASSERT_FALSE(live.lines.empty());
-    EXPECT_NE(live.lines.back().find(fmt::format("(event log {:016x})", replay.finalEventLogHash)), std::string::npos)
+    EXPECT_NE(live.lines.back().find(fmt::format("(event log {:016x})", replay.finalEventLogHash)),
+              std::string::npos)
         << live.lines.back();
 
     const ReplayRun again = PlayReplay(replay);
