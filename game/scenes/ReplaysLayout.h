@@ -23,11 +23,11 @@ struct ReplaysLayout {
   engine::CanvasRect firstRow{40.0f, 150.0f, 920.0f, 190.0f};
   float rowStep = 210.0f;
   engine::Color rowFace = Ui::kBarTrack;
-  // In a row: the date and time with the result at the same line's right end, the opponent under
-  // them, and WATCH on the right.
-  Ui::TextSpot when{{30.0f, 20.0f, 560.0f, 60.0f}, 40.0f};
-  Ui::TextSpot result{{30.0f, 20.0f, 560.0f, 60.0f}, 40.0f};
-  Ui::TextSpot opponent{{30.0f, 105.0f, 560.0f, 60.0f}, 34.0f};
+  // In a row, one under the other: the date and time, the opponent and the result; WATCH on
+  // the right.
+  Ui::TextSpot when{{30.0f, 12.0f, 560.0f, 56.0f}, 38.0f};
+  Ui::TextSpot opponent{{30.0f, 70.0f, 560.0f, 50.0f}, 34.0f};
+  Ui::TextSpot result{{30.0f, 124.0f, 560.0f, 52.0f}, 38.0f};
   engine::CanvasRect watch{620.0f, 35.0f, 270.0f, 120.0f};
   Ui::BlockButtonStyle watchStyle{Ui::kAmber, Ui::kAmberShade, Ui::kInk, 46.0f, 10.0f};
 

@@ -54,7 +54,7 @@ void BuildReplaysPage(engine::GameObject& canvas, engine::GameObject& buttonPage
     entry.root = &row;
     entry.txt_when = &AddText(row, "When", kLayout.when, Ui::kTitle, true);
     entry.txt_result =
-        &AddText(row, "Result", kLayout.result, Ui::kAmber, true, engine::ui::HorizontalAlignment::Right);
+        &AddText(row, "Result", kLayout.result, Ui::kAmber, true, engine::ui::HorizontalAlignment::Left);
     entry.txt_opponent = &AddText(row, "Opponent", kLayout.opponent, Ui::kMuted, false);
     engine::ui::Button& watch = Ui::AddBlockButton(row, "Watch Button " + std::to_string(i + 1),
                                                    kLayout.watch, "WATCH", kLayout.watchStyle);
