@@ -4,6 +4,8 @@ PRESET ?= debug
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# `make build TARGETS="kelvora kelvora_bench"` builds only those (and what they need).
+TARGETS ?=
 
 .PHONY: all deps configure build run test soak bench format clean
 
@@ -16,7 +18,7 @@ configure: deps
 	@cmake --preset $(PRESET) > $(if $(VERBOSE),/dev/stdout,/dev/null)
 
 build: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@cmake --build --preset $(PRESET) -j $(JOBS) $(if $(TARGETS),--target $(TARGETS))
 
 run: build
 	$(BUILD_DIR)/app/kelvora $(ARGS)

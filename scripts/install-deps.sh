@@ -17,6 +17,8 @@ PACKAGES=(
   # The window tests: a virtual display, its window lookup (xwininfo), screenshots and their checks.
   xvfb x11-utils imagemagick
   clang libclang-rt-14-dev
+  # The linker the build prefers (it falls back to the default one without it).
+  lld
   # The soak's peak memory of each run (GNU time).
   time
 )
