@@ -265,10 +265,12 @@ int main(int argc, char** argv) {
                 return "\"" + text + "\" is not a whole number from 0 to 18446744073709551615";
               },
               ""));
-  cli.add_option("--data-dir", dataDir,
-                 "Keep the player's data in DIR (default: $KELVORA_DATA_DIR, else $XDG_DATA_HOME/kelvora, "
-                 "else ~/.local/share/kelvora)")
-      ->type_name("DIR");
+  CLI::Option* dataDirOption =
+      cli.add_option(
+             "--data-dir", dataDir,
+             "Keep the player's data in DIR (default: $KELVORA_DATA_DIR, else $XDG_DATA_HOME/kelvora, "
+             "else ~/.local/share/kelvora)")
+          ->type_name("DIR");
   cli.add_option("--analytics", analytics,
                  "Append the analytics reports (matches started and finished, upgrades) to FILE instead of "
                  "analytics.jsonl in the data folder, or send none with \"off\"; the log lines stay")
@@ -352,14 +354,15 @@ int main(int argc, char** argv) {
       ->excludes(deckOption)
       ->excludes(recordOption)
       ->excludes(challengeOption)
-      ->excludes(replaysDirOption);
+      ->excludes(replaysDirOption)
+      ->excludes(dataDirOption);
   CLI11_PARSE(cli, argc, argv);
   if (jobsOption->count() > 0 && !simulate) {
     if (matches == 0) return cli.exit(CLI::RequiresError("--jobs", "--matches or --simulate"));
     if (!headless) return cli.exit(CLI::RequiresError("--jobs", "--headless"));
   }
 
-  // A replay plays in a data folder of its own, made from the replay, whatever --data-dir says.
+  // A replay plays in a data folder of its own, made from the replay.
   std::optional<Kelvora::Replays::MatchReplay> replay;
   std::optional<Kelvora::Replays::ReplayDataFolder> replayData;
   if (!replayFile.empty()) {

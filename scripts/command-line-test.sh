@@ -214,6 +214,8 @@ check 3 'version2.json: /version: replay format version 2 is not supported \(thi
   "--headless --replay '$work/version2.json'"
 check 3 'missing.json' "--headless --replay '$work/missing.json'"
 check 108 'excludes' "--headless --replay '$replay' --matches 1"
+# A replay plays in a data folder of its own, never in one named for it.
+check 108 'excludes' "--headless --replay '$replay' --data-dir '$work/elsewhere'"
 # One made by another build says so before it starts, and still plays (here: the same match).
 sed 's/"build": "[^"]*"/"build": "0.0.1"/' "$replay" >"$work/other-build.json"
 check 0 'made by Kelvora 0\.0\.1 with content [0-9a-f]{16}, and this is Kelvora ' \
