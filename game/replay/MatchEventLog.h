@@ -45,10 +45,7 @@ class MatchEventLog : public engine::Component {
   std::optional<std::uint64_t> nextMatchSeed;
 
   bool inMatch() const { return inMatch_; }
-  // Whether a match has started in this run, and its start (the frame, Time::frameCount, of the
-  // game scene's request) and seed.
-  bool started() const { return started_; }
-  int startFrame() const { return startFrame_; }
+  // The seed the current (or last) match's draws started from.
   std::uint64_t matchSeed() const { return matchSeed_; }
   // Steps since the match's start.
   int step() const;

@@ -20,10 +20,6 @@ class MatchReplayRecorder : public engine::Component {
   // Keeps the finished replay (the folder of replays, in the game).
   std::function<void(const MatchReplay&)> writer;
 
-  // The replay of the match under way (or the last one).
-  const MatchReplay& current() const { return replay_; }
-  bool recording() const { return recording_; }
-
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
