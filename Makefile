@@ -27,13 +27,15 @@ test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 # Long headless play, release and sanitizer builds: seeds 1 to 6 at 100 matches, seed 6 at 200
-# with its peak memory held against 20 matches, and 100 matches under the sanitizers.
+# with its peak memory held against 20 matches, 100 matches under the sanitizers, and the replays
+# of 100 matches (seeds 7 and 8) played again and checked.
 soak:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@$(MAKE) --no-print-directory build PRESET=asan
 	scripts/soak.sh build/release/app/kelvora 100 1 2 3 4 5
 	scripts/soak.sh --flat-memory 20 build/release/app/kelvora 200 6
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp scripts/soak.sh build/asan/app/kelvora 100 6
+	scripts/replay-check.sh build/release/app/kelvora 50 7 8
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -7,6 +7,7 @@
 #
 # Exits 0 when every replay verifies, 1 otherwise (the failing replays are named).
 set -uo pipefail
+shopt -s nullglob
 
 binary=$1
 matches=$2
@@ -26,7 +27,12 @@ for seed in "$@"; do
     failures=$((failures + 1))
     continue
   fi
-  for replay in "$data"/replays/*.json; do
+  replays=("$data"/replays/*.json)
+  if [ "${#replays[@]}" != "$matches" ]; then
+    echo "FAIL: seed $seed: $matches matches left ${#replays[@]} replays" >&2
+    failures=$((failures + 1))
+  fi
+  for replay in "${replays[@]}"; do
     total=$((total + 1))
     number=$(basename "$replay" | sed -E 's/.*-m([0-9]+).*/\1/')
     if ! "$binary" --headless --replay "$replay" >"$work/replayed" 2>"$work/replay.log"; then
