@@ -19,15 +19,14 @@ void RegisterToolScenes(engine::SceneManager& scenes) {
 engine::SceneBuilder AutoplayedInitScene(int matches, std::function<void(const std::string&)> output,
                                          int firstMatchNumber, AutoplayPolicy policy,
                                          std::vector<std::int32_t> deck, InitSceneOptions options) {
-  options.matchLines = output;
+  options.matchLines = std::move(output);
   options.firstMatchNumber = firstMatchNumber;
-  return [matches, output = std::move(output), firstMatchNumber, policy = std::move(policy),
-          deck = std::move(deck), options = std::move(options)](engine::Scene& scene) {
+  return [matches, firstMatchNumber, policy = std::move(policy), deck = std::move(deck),
+          options = std::move(options)](engine::Scene& scene) {
     BuildInitScene(scene, options);
     auto& autoplayer = scene.CreateObject("Autoplayer").AddComponent<MatchAutoplayer>();
     autoplayer.matches = matches;
     autoplayer.firstMatchNumber = firstMatchNumber;
-    autoplayer.output = output;
     autoplayer.policy = policy;
     autoplayer.chosenDeck = deck;
   };

@@ -31,6 +31,9 @@ class MatchCommentary : public engine::Component {
   // The number the next match is reported under; each match's end counts it on.
   int matchNumber = 1;
 
+  // Says `line` where the lines go.
+  void Say(const std::string& line);
+
   void Awake() override;
   void OnDestroy() override;
   void OnEnable() override;
@@ -38,7 +41,6 @@ class MatchCommentary : public engine::Component {
   void Update() override;
 
  private:
-  void Say(const std::string& line);
   void OnPhase(const std::any& arg);
   void OnRoundEnded(const std::any& arg);
   void ReportRounds(const GameplayManager& match);

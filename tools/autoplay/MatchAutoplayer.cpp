@@ -1,7 +1,6 @@
 #include "tools/autoplay/MatchAutoplayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include <fmt/format.h>
@@ -42,6 +41,7 @@
 #include "game/production/PlayerUnitSpawner.h"
 #include "game/production/SpawnData.h"
 #include "game/production/UICardHolder.h"
+#include "game/replay/MatchCommentary.h"
 #include "game/save/GameDataManager.h"
 #include "game/scenes/TutorialOverlay.h"
 #include "game/shell/GameInitManager.h"
@@ -442,14 +442,9 @@ bool MatchAutoplayer::TapButton(const std::string& name) {
   return true;
 }
 
+// Among the match's own lines, wherever the run sends those.
 void MatchAutoplayer::Say(const std::string& line) {
-  if (output) {
-    output(line);
-    return;
-  }
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (Replays::MatchCommentary* commentary = Replays::MatchCommentary::Instance()) commentary->Say(line);
 }
 
 void MatchAutoplayer::Settle() {

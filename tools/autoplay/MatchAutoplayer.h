@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +47,6 @@ class MatchAutoplayer : public ScriptedPlayer {
   // the whole as the first of its own.
   int firstMatchNumber = 1;
   bool quitWhenDone = true;
-  // Where the lines go; stdout when empty.
-  std::function<void(const std::string&)> output;
   // Frames left for a move to settle after its last touch.
   int settleFrames = 8;
   // Game seconds the game-over screen stays up, once its experience bar has filled and a chest's
