@@ -42,27 +42,13 @@ void MatchCommentary::OnEnable() {
                               Callback::Bind(this, &MatchCommentary::OnPhase));
   subscriptions_.emplace_back(EventID::EVENT_BATTLE_ROUND_ENDED,
                               Callback::Bind(this, &MatchCommentary::OnRoundEnded));
-  Hook();
-}
-
-void MatchCommentary::OnDisable() {
-  subscriptions_.clear();
-  started_.Reset();
-  ended_.Reset();
-  hooked_ = false;
-}
-
-// The log may come up after this component; it is looked for until it is there.
-void MatchCommentary::Hook() {
-  if (hooked_) return;
-  MatchEventLog* log = MatchEventLog::Instance();
-  if (log == nullptr) return;
-  hooked_ = true;
-  started_ = log->OnMatchStarted.Connect([this] {
+  MatchEventLog* events = log.get();
+  if (events == nullptr) return;
+  started_ = events->OnMatchStarted.Connect([this] {
     scoredPlayer_ = scoredEnemy_ = 0;
     matchStartedAt_ = world().time().timePrecise();
   });
-  ended_ = log->OnMatchEnded.Connect([this](const MatchEventLog::Ending& ending) {
+  ended_ = events->OnMatchEnded.Connect([this](const MatchEventLog::Ending& ending) {
     const GameplayManager* match = GameplayManager::Instance();
     if (match != nullptr) ReportRounds(*match);
     Say(fmt::format("match {}: {} {}-{} after {} rounds (event log {:016x}), {:.0f} s of game time",
@@ -73,11 +59,16 @@ void MatchCommentary::Hook() {
   });
 }
 
+void MatchCommentary::OnDisable() {
+  subscriptions_.clear();
+  started_.Reset();
+  ended_.Reset();
+}
+
 void MatchCommentary::Update() {
-  Hook();
-  const MatchEventLog* log = MatchEventLog::Instance();
+  const MatchEventLog* events = log.get();
   const GameplayManager* match = GameplayManager::Instance();
-  if (log != nullptr && log->inMatch() && match != nullptr) ReportRounds(*match);
+  if (events != nullptr && events->inMatch() && match != nullptr) ReportRounds(*match);
 }
 
 void MatchCommentary::Say(const std::string& line) {

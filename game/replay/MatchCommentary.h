@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
+#include "engine/core/Object.h"
 #include "game/core/EventSubscription.h"
 #include "game/core/SharedTypes.h"
 
@@ -20,7 +21,7 @@ class MatchEventLog;
 // replays, what the enemy built before each battle and released in it, each round's result (how
 // the battle ended and the hull each side lost) and the match's end with its event log hash and
 // its length in game seconds. A match played again from its replay gives the same lines. It sits
-// in the boot scene beside the match's event log.
+// in the boot scene beside the match's event log (`log`, set by the builder).
 class MatchCommentary : public engine::Component {
  public:
   // The one in the loaded scenes, or null.
@@ -30,6 +31,7 @@ class MatchCommentary : public engine::Component {
   std::function<void(const std::string&)> output;
   // The number the next match is reported under; each match's end counts it on.
   int matchNumber = 1;
+  engine::Ref<MatchEventLog> log;
 
   // Says `line` where the lines go.
   void Say(const std::string& line);
@@ -44,7 +46,6 @@ class MatchCommentary : public engine::Component {
   void OnPhase(const std::any& arg);
   void OnRoundEnded(const std::any& arg);
   void ReportRounds(const GameplayManager& match);
-  void Hook();
 
   int scoredPlayer_ = 0;
   int scoredEnemy_ = 0;
@@ -52,7 +53,6 @@ class MatchCommentary : public engine::Component {
   double buildStartedAt_ = 0.0;
   engine::Connection started_;
   engine::Connection ended_;
-  bool hooked_ = false;
   std::vector<EventSubscription> subscriptions_;
 };
 

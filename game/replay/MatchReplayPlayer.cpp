@@ -52,12 +52,12 @@ void MatchReplayPlayer::OnDisable() {
 
 void MatchReplayPlayer::Update() {
   if (state_ != State::Waiting) return;
-  if (MatchEventLog::Instance() == nullptr || (ready && !ready())) return;
+  if (!log || (ready && !ready())) return;
   StartMatch();
 }
 
 void MatchReplayPlayer::StartMatch() {
-  MatchEventLog& log = *MatchEventLog::Instance();
+  MatchEventLog& events = *log;
   engine::World& world = this->world();
   world.time().Restore(replay.clock.frame, replay.clock.time, replay.clock.unscaledTime,
                        replay.clock.wallClock);
@@ -71,7 +71,7 @@ void MatchReplayPlayer::StartMatch() {
       touch->Queue(input.touch, frame);
     }
   }
-  ended_ = log.OnMatchEnded.Connect([this](const MatchEventLog::Ending& ending) {
+  ended_ = events.OnMatchEnded.Connect([this](const MatchEventLog::Ending& ending) {
     if (state_ != State::Playing) return;
     Check();
     if (state_ != State::Playing) return;
@@ -86,7 +86,7 @@ void MatchReplayPlayer::StartMatch() {
     }
   });
   state_ = State::Playing;
-  log.nextMatchSeed = replay.seed;
+  events.nextMatchSeed = replay.seed;
   EventController::TriggerEvent(EventID::EVENT_GAME_STARTED, std::any());
   EventController::TriggerEvent(EventID::EVENT_LOAD_SCENE_REQUEST, std::any(ESceneIndex::EGameScene));
 }
@@ -95,22 +95,23 @@ void MatchReplayPlayer::LateUpdate() {
   if (state_ != State::Playing) return;
   Check();
   if (state_ != State::Playing) return;
-  const MatchEventLog& log = *MatchEventLog::Instance();
-  if (!log.inMatch()) return;
+  const MatchEventLog* events = log.get();
+  if (events == nullptr || !events->inMatch()) return;
   // A match left by closing the game ends where its input does.
-  if (replay.result == "Left" && log.step() >= replay.steps) {
-    if (log.hash() == replay.finalEventLogHash) {
+  if (replay.result == "Left" && events->step() >= replay.steps) {
+    if (events->hash() == replay.finalEventLogHash) {
       Verify();
     } else {
-      Diverge(log.step(), "the event log's final hash differs");
+      Diverge(events->step(), "the event log's final hash differs");
     }
-  } else if (log.step() > replay.steps) {
+  } else if (events->step() > replay.steps) {
     Diverge(replay.steps, fmt::format("the match went on past its recorded end ({})", replay.result));
   }
 }
 
 void MatchReplayPlayer::Check() {
-  const std::vector<ReplayCheckpoint>& seen = MatchEventLog::Instance()->checkpoints();
+  if (!log) return;
+  const std::vector<ReplayCheckpoint>& seen = log->checkpoints();
   for (; checked_ < seen.size(); ++checked_) {
     const ReplayCheckpoint& now = seen[checked_];
     if (checked_ >= replay.checkpoints.size()) return;

@@ -5,9 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
+#include "engine/core/Object.h"
 #include "game/replay/MatchReplay.h"
 
 namespace Kelvora::Replays {
+
+class MatchEventLog;
 
 // Plays one match again from its replay, with nothing but the recorded input: once the boot is
 // over (`ready`), it puts the clock back to where it stood at the match's start, starts the
@@ -20,6 +23,8 @@ class MatchReplayPlayer : public engine::Component {
   enum class State { Waiting, Playing, Verified, Diverged };
 
   MatchReplay replay;
+  // The match's event log, set by the builder.
+  engine::Ref<MatchEventLog> log;
   // True once the menu is up after the boot, so the match may start.
   std::function<bool()> ready;
   bool quitWhenDone = true;

@@ -36,7 +36,25 @@ std::string UtcNow() {
 }  // namespace
 
 void MatchReplayRecorder::OnEnable() {
-  Hook();
+  MatchEventLog* events = log.get();
+  if (events == nullptr) return;
+  started_ = events->OnMatchStarted.Connect([this] { Begin(); });
+  ended_ = events->OnMatchEnded.Connect([this](const MatchEventLog::Ending&) { Finish(); });
+  if (auto* touch = world().GetSubsystem<engine::Touch>()) {
+    touches_ = touch->delivered().Connect([this](const engine::TouchEvent& event) {
+      ReplayInput input;
+      input.touch = event;
+      Note(input);
+    });
+  }
+  if (auto* keyboard = world().GetSubsystem<engine::Keyboard>()) {
+    keys_ = keyboard->delivered().Connect([this](const engine::KeyEvent& event) {
+      ReplayInput input;
+      input.isKey = true;
+      input.key = event;
+      Note(input);
+    });
+  }
 }
 
 void MatchReplayRecorder::OnDisable() {
@@ -44,51 +62,22 @@ void MatchReplayRecorder::OnDisable() {
   ended_.Reset();
   touches_.Reset();
   keys_.Reset();
-  hooked_ = false;
   recording_ = false;
 }
 
-void MatchReplayRecorder::Update() {
-  Hook();
-}
-
-// The log may come up after this component; it is looked for until it is there.
-void MatchReplayRecorder::Hook() {
-  if (hooked_) return;
-  MatchEventLog* log = MatchEventLog::Instance();
-  if (log == nullptr) return;
-  hooked_ = true;
-  started_ = log->OnMatchStarted.Connect([this] { Begin(); });
-  ended_ = log->OnMatchEnded.Connect([this](const MatchEventLog::Ending&) { Finish(); });
-  if (auto* touch = world().GetSubsystem<engine::Touch>()) {
-    touches_ = touch->delivered().Connect([this](const engine::TouchEvent& event) {
-      if (!recording_) return;
-      ReplayInput input;
-      input.step = MatchEventLog::Instance()->step();
-      input.touch = event;
-      replay_.inputs.push_back(input);
-    });
-  }
-  if (auto* keyboard = world().GetSubsystem<engine::Keyboard>()) {
-    keys_ = keyboard->delivered().Connect([this](const engine::KeyEvent& event) {
-      if (!recording_) return;
-      ReplayInput input;
-      input.step = MatchEventLog::Instance()->step();
-      input.isKey = true;
-      input.key = event;
-      replay_.inputs.push_back(input);
-    });
-  }
+void MatchReplayRecorder::Note(ReplayInput input) {
+  if (!recording_ || !log) return;
+  input.step = log->step();
+  replay_.inputs.push_back(input);
 }
 
 void MatchReplayRecorder::Begin() {
-  const MatchEventLog& log = *MatchEventLog::Instance();
   replay_ = MatchReplay{};
   recording_ = true;
   replay_.build = Shell::BuildVersion();
   replay_.contentHash = ContentHash(engine::ContentRoot());
   replay_.recordedAt = UtcNow();
-  replay_.seed = log.matchSeed();
+  replay_.seed = log->matchSeed();
   if (const MatchCommentary* commentary = MatchCommentary::Instance())
     replay_.matchNumber = commentary->matchNumber;
 
@@ -124,16 +113,15 @@ void MatchReplayRecorder::NoteOpponent() {
 void MatchReplayRecorder::Finish() {
   if (!recording_) return;
   recording_ = false;
-  const MatchEventLog& log = *MatchEventLog::Instance();
   NoteOpponent();
   if (const GameplayManager* match = GameplayManager::Instance()) {
     replay_.playerScore = match->PlayerScore();
     replay_.enemyScore = match->EnemyScore();
   }
-  replay_.checkpoints = log.checkpoints();
-  replay_.result = log.ending()->result;
-  replay_.steps = log.ending()->steps;
-  replay_.finalEventLogHash = log.ending()->hash;
+  replay_.checkpoints = log->checkpoints();
+  replay_.result = log->ending()->result;
+  replay_.steps = log->ending()->steps;
+  replay_.finalEventLogHash = log->ending()->hash;
   if (writer) writer(replay_);
 }
 

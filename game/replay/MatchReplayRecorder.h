@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
+#include "engine/core/Object.h"
 #include "game/replay/MatchReplay.h"
 
 namespace Kelvora::Replays {
@@ -13,26 +14,25 @@ class MatchEventLog;
 // Writes a replay of every match: at its start the build, the content's hash, the match's seed,
 // the player's record and the clock; during it every touch and key the world's input delivers,
 // with its step; at its end (or when it is left) the opponent's recorded game, the result and the
-// event log's hashes. It sits in the boot scene beside the match's event log, which says when a
-// match starts and ends.
+// event log's hashes. It sits in the boot scene beside the match's event log (`log`, set by the
+// builder), which says when a match starts and ends.
 class MatchReplayRecorder : public engine::Component {
  public:
   // Keeps the finished replay (the folder of replays, in the game).
   std::function<void(const MatchReplay&)> writer;
+  engine::Ref<MatchEventLog> log;
 
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override;
 
  private:
-  void Hook();
+  void Note(ReplayInput input);
   void Begin();
   void Finish();
   void NoteOpponent();
 
   MatchReplay replay_;
   bool recording_ = false;
-  bool hooked_ = false;
   engine::Connection started_;
   engine::Connection ended_;
   engine::Connection touches_;

@@ -81,13 +81,15 @@ void BuildReplayStatus(engine::Scene& scene, Replays::MatchReplayPlayer& player)
 
 // The match's log and lines, and its replay: written after every match, or played again.
 void BuildMatchReplays(engine::Scene& scene, Pelliq::GameInitManager& boot, const InitSceneOptions& options) {
-  scene.CreateObject("MatchEventLog").AddComponent<Replays::MatchEventLog>();
+  auto& log = scene.CreateObject("MatchEventLog").AddComponent<Replays::MatchEventLog>();
   auto& commentary = scene.CreateObject("MatchCommentary").AddComponent<Replays::MatchCommentary>();
+  commentary.log = &log;
   commentary.output = options.matchLines;
   commentary.matchNumber = options.replay ? options.replay->matchNumber : options.firstMatchNumber;
   if (options.replay) {
     auto& player = scene.CreateObject("MatchReplayPlayer").AddComponent<Replays::MatchReplayPlayer>();
     player.replay = *options.replay;
+    player.log = &log;
     player.quitWhenDone = !options.watchReplay;
     player.ready = [boot = engine::Ref<Pelliq::GameInitManager>(&boot)] {
       return boot && !boot->isLoading();
@@ -97,6 +99,7 @@ void BuildMatchReplays(engine::Scene& scene, Pelliq::GameInitManager& boot, cons
   }
   if (!options.writeReplays) return;
   auto& recorder = scene.CreateObject("MatchReplayRecorder").AddComponent<Replays::MatchReplayRecorder>();
+  recorder.log = &log;
   recorder.writer = [folder = options.replaysFolder](const Replays::MatchReplay& replay) {
     Replays::SaveReplay(replay, folder.empty() ? Replays::ReplaysFolder() : folder);
   };
