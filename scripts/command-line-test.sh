@@ -136,7 +136,8 @@ for _ in $(seq 1 1200); do
   sleep 0.05
 done
 if [ -e "$data/user-data.json" ]; then
-  rm -rf "$data"
+  # Moved aside in one step: removing it could race the game's own writes into it.
+  mv "$data" "$data-aside"
   : >"$data"
 fi
 kill -TERM "$pid" 2>/dev/null
